@@ -1,0 +1,115 @@
+// 2x2, 3x3 and 4x4 single-precision matrices.
+//
+// Conventions, for every class here:
+// - storage is column-major: element (row r, column c) of an NxN matrix is element N*c + r,
+//   the order the GL takes, so data() goes to glLoadMatrixf / glUniformMatrix4fv unchanged;
+// - right-handed; angles are in degrees at every interface;
+// - every in-place transform multiplies from the left (M becomes T * M) and returns *this,
+//   so calls chain and a later call acts after the earlier ones;
+// - a matrix is singular when |determinant| <= EPSILON; inverting it gives the identity.
+#pragma once
+
+#include "math/Vectors.h"
+
+constexpr float EPSILON = 0.00001f;
+// 3.141593 / 180 and 180 / 3.141593 in single precision, not the floats nearest to pi/180
+// and 180/pi: results are defined against these exact values.
+constexpr float DEG2RAD = 0.017453294f;
+constexpr float RAD2DEG = 57.295773f;
+
+class Matrix2
+{
+public:
+    Matrix2() : elements{1, 0, 0, 1} {}
+    Matrix2(float m0, float m1, float m2, float m3) : elements{m0, m1, m2, m3} {}
+
+    float operator[](int index) const { return elements[index]; }
+    float& operator[](int index) { return elements[index]; }
+    const float* data() const { return elements; }
+
+    Matrix2& transpose();
+    float getDeterminant() const;
+    Matrix2& invert();
+    float getAngle() const;
+
+private:
+    float elements[4];
+};
+
+class Matrix3
+{
+public:
+    Matrix3() : elements{1, 0, 0, 0, 1, 0, 0, 0, 1} {}
+    Matrix3(float m0, float m1, float m2, float m3, float m4, float m5, float m6, float m7,
+            float m8)
+        : elements{m0, m1, m2, m3, m4, m5, m6, m7, m8}
+    {
+    }
+
+    float operator[](int index) const { return elements[index]; }
+    float& operator[](int index) { return elements[index]; }
+    const float* data() const { return elements; }
+
+    Matrix3& transpose();
+    float getDeterminant() const;
+    Matrix3& invert();
+    // (pitch, yaw, roll) of R = Rx(pitch) * Ry(yaw) * Rz(roll).
+    Vector3 getAngle() const;
+
+private:
+    float elements[9];
+};
+
+class Matrix4
+{
+public:
+    Matrix4() : elements{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1} {}
+    Matrix4(float m00, float m01, float m02, float m03, float m04, float m05, float m06,
+            float m07, float m08, float m09, float m10, float m11, float m12, float m13,
+            float m14, float m15)
+        : elements{m00, m01, m02, m03, m04, m05, m06, m07,
+                   m08, m09, m10, m11, m12, m13, m14, m15}
+    {
+    }
+
+    float operator[](int index) const { return elements[index]; }
+    float& operator[](int index) { return elements[index]; }
+    const float* data() const { return elements; }
+
+    Matrix4 operator*(const Matrix4& rhs) const;
+    // rhs as a point (w = 1); the bottom row is ignored and nothing is divided by w.
+    Vector3 operator*(const Vector3& rhs) const;
+
+    Matrix4& transpose();
+    Matrix4& translate(float x, float y, float z);
+    Matrix4& translate(const Vector3& v);
+    Matrix4& scale(float x, float y, float z);
+    Matrix4& scale(float s);
+    Matrix4& rotate(float angle, float x, float y, float z);
+    Matrix4& rotate(float angle, const Vector3& axis);
+    Matrix4& rotateX(float angle);
+    Matrix4& rotateY(float angle);
+    Matrix4& rotateZ(float angle);
+    // Orients the local Z axis from the matrix's position towards target (an object's
+    // orientation, not a camera's view matrix).
+    Matrix4& lookAt(const Vector3& target);
+    Matrix4& lookAt(float tx, float ty, float tz);
+    Matrix4& lookAt(const Vector3& target, const Vector3& up);
+    Matrix4& lookAt(float tx, float ty, float tz, float ux, float uy, float uz);
+
+    Matrix4& invert();
+    Matrix4& invertEuclidean();
+    Matrix4& invertAffine();
+    Matrix4& invertProjective();
+    Matrix4& invertGeneral();
+
+    float getDeterminant() const;
+    float getCofactor(float m0, float m1, float m2, float m3, float m4, float m5, float m6,
+                      float m7, float m8) const;
+    // (pitch, yaw, roll) of the rotation part, as Matrix3::getAngle.
+    Vector3 getAngle() const;
+    Matrix3 getRotationMatrix() const;
+
+private:
+    float elements[16];
+};
