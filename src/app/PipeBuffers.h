@@ -1,0 +1,9 @@
+// The pipe's vertex and index buffers, rebuilt on every animation step.
+#pragma once
+
+namespace app
+{
+
+void updateVbo();
+
+} // namespace app
