@@ -1,1 +1,19 @@
-// placeholder: filled by its module's work
+// The registry's window-system operations on GLX.
+#include "gl/glPlatform.h"
+
+#include <GL/glx.h>
+
+EntryPointAddress glPlatform::lookUpEntryPoint(const char* name)
+{
+    return glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(name));
+}
+
+const char* glPlatform::windowSystemExtensions()
+{
+    Display* display = glXGetCurrentDisplay();
+    if (display == nullptr)
+    {
+        return nullptr;
+    }
+    return glXQueryExtensionsString(display, DefaultScreen(display));
+}
