@@ -64,11 +64,9 @@ class Matrix4
 {
 public:
     Matrix4() : elements{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1} {}
-    Matrix4(float m00, float m01, float m02, float m03, float m04, float m05, float m06,
-            float m07, float m08, float m09, float m10, float m11, float m12, float m13,
-            float m14, float m15)
-        : elements{m00, m01, m02, m03, m04, m05, m06, m07,
-                   m08, m09, m10, m11, m12, m13, m14, m15}
+    Matrix4(float m00, float m01, float m02, float m03, float m04, float m05, float m06, float m07,
+            float m08, float m09, float m10, float m11, float m12, float m13, float m14, float m15)
+        : elements{m00, m01, m02, m03, m04, m05, m06, m07, m08, m09, m10, m11, m12, m13, m14, m15}
     {
     }
 
@@ -76,9 +74,30 @@ public:
     float& operator[](int index) { return elements[index]; }
     const float* data() const { return elements; }
 
-    Matrix4 operator*(const Matrix4& rhs) const;
+    // Applied to points, (A * B) transforms by B first, then by A.
+    Matrix4 operator*(const Matrix4& rhs) const
+    {
+        Matrix4 product;
+        for (int c = 0; c < 4; ++c)
+        {
+            for (int r = 0; r < 4; ++r)
+            {
+                product.elements[4 * c + r] = elements[r] * rhs.elements[4 * c] +
+                                              elements[4 + r] * rhs.elements[4 * c + 1] +
+                                              elements[8 + r] * rhs.elements[4 * c + 2] +
+                                              elements[12 + r] * rhs.elements[4 * c + 3];
+            }
+        }
+        return product;
+    }
     // rhs as a point (w = 1); the bottom row is ignored and nothing is divided by w.
-    Vector3 operator*(const Vector3& rhs) const;
+    Vector3 operator*(const Vector3& rhs) const
+    {
+        const float* e = elements;
+        return {e[0] * rhs.x + e[4] * rhs.y + e[8] * rhs.z + e[12],
+                e[1] * rhs.x + e[5] * rhs.y + e[9] * rhs.z + e[13],
+                e[2] * rhs.x + e[6] * rhs.y + e[10] * rhs.z + e[14]};
+    }
 
     Matrix4& transpose();
     Matrix4& translate(float x, float y, float z);
