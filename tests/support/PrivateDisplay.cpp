@@ -1,70 +1,13 @@
-// Starts Xvfb with -displayfd so the server itself picks a free display and says when it is ready.
+// The test process's private Xvfb as a googletest environment, so it outlives every test.
 #include "PrivateDisplay.h"
-
-#include <cerrno>
-#include <cstring>
-#include <csignal>
-#include <cstdlib>
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-namespace
-{
-
-constexpr int readyTimeoutMs = 10000;
-
-// Reads the display number Xvfb writes once it accepts connections; empty on timeout or exit.
-std::string readDisplayNumber(int fd)
-{
-    std::string number;
-    pollfd pfd{fd, POLLIN, 0};
-    while (poll(&pfd, 1, readyTimeoutMs) > 0)
-    {
-        char c;
-        if (read(fd, &c, 1) != 1 || c == '\n')
-            break;
-        number += c;
-    }
-    return number;
-}
-
-} // namespace
 
 void PrivateDisplay::SetUp()
 {
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0) << "pipe: " << std::strerror(errno);
-    serverPid = fork();
-    ASSERT_GE(serverPid, 0) << "fork: " << std::strerror(errno);
-    if (serverPid == 0)
-    {
-        close(fds[0]);
-        const int devNull = open("/dev/null", O_WRONLY);
-        dup2(devNull, STDOUT_FILENO);
-        dup2(devNull, STDERR_FILENO);
-        const std::string fd = std::to_string(fds[1]);
-        // The screen is larger than the window so that resized windows are never clipped.
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
-               "-nolisten", "tcp", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(fds[1]);
-    const std::string number = readDisplayNumber(fds[0]);
-    close(fds[0]);
-    ASSERT_FALSE(number.empty()) << "Xvfb did not start (is the xvfb package installed?)";
-    displayName = ":" + number;
-    setenv("DISPLAY", displayName.c_str(), 1);
-    // Keeps Mesa from writing a shader cache into the home folder.
-    setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
+    const std::string error = server.start();
+    ASSERT_TRUE(error.empty()) << error;
 }
 
 void PrivateDisplay::TearDown()
 {
-    if (serverPid <= 0)
-        return;
-    kill(serverPid, SIGTERM);
-    waitpid(serverPid, nullptr, 0);
-    serverPid = -1;
+    server.stop();
 }

@@ -1,9 +1,9 @@
 // A private Xvfb for one test process: no test ever uses a display the developer happens to have.
 #pragma once
 
-#include <gtest/gtest.h>
-#include <sys/types.h>
+#include "XvfbServer.h"
 
+#include <gtest/gtest.h>
 #include <string>
 
 class PrivateDisplay : public testing::Environment
@@ -15,11 +15,10 @@ public:
     void TearDown() override;
 
     // ":N" of the running server.
-    const std::string& name() const { return displayName; }
+    const std::string& name() const { return server.name(); }
 
 private:
-    pid_t serverPid = -1;
-    std::string displayName;
+    XvfbServer server;
 };
 
 // The display of this test process, set up before the first test runs.
