@@ -1,0 +1,210 @@
+// The real program as a user meets it: its console lines, its window, the keys and the mouse.
+#include "RunningProgram.h"
+
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+constexpr int overlayWidth = 248;
+constexpr int overlayHeight = 13;
+constexpr int leftButton = 1;
+constexpr int rightButton = 3;
+
+bool inOverlayCorner(const Screenshot& shot, int x, int y)
+{
+    return x < overlayWidth && y >= shot.height() - overlayHeight;
+}
+
+// Whatever the scene lights up: every lit pixel outside the overlay's corner.
+PixelBounds sceneBounds(const Screenshot& shot)
+{
+    return shot.bounds([&](int x, int y, Rgb colour)
+                       { return !colour.isBlack() && !inOverlayCorner(shot, x, y); });
+}
+
+int whiteOverlayPixels(const Screenshot& shot)
+{
+    return shot.countPixels(
+        [&](int x, int y, Rgb colour) {
+            return inOverlayCorner(shot, x, y) && colour == Rgb{255, 255, 255};
+        });
+}
+
+class DemoProgram : public testing::Test
+{
+protected:
+    RunningProgram program{TUBESWEEP_PROGRAM};
+
+    // The window is found and shows its first frame.
+    void waitForFirstFrame() { ASSERT_NO_FATAL_FAILURE(waitForSceneWiderThan(0)); }
+
+    // Enough of the spiral to compare pictures of: half a turn spans most of the window.
+    void waitForGrownPipe() { ASSERT_NO_FATAL_FAILURE(waitForSceneWiderThan(300)); }
+
+    void waitForSceneWiderThan(int pixels)
+    {
+        ASSERT_NE(program.findWindow(), 0u) << program.errorOutput();
+        program.focus();
+        const Screenshot shot = program.waitForScreenshot(
+            [&](const Screenshot& s) { return sceneBounds(s).width() > pixels; });
+        ASSERT_GT(sceneBounds(shot).width(), pixels) << "the scene never grew that wide";
+    }
+
+    void pressSpaceAndExpect(const std::string& line)
+    {
+        program.pressKey(XK_space);
+        ASSERT_TRUE(program.waitForLine(line)) << "no \"" << line << "\" line";
+    }
+
+    // Two screenshots in a row alike: any frame drawn before the last input is on screen.
+    Screenshot settledPicture()
+    {
+        Screenshot previous = program.screenshot();
+        return program.waitForScreenshot(
+            [&](const Screenshot& shot)
+            {
+                const bool same = shot.countDifferences(previous) == 0;
+                previous = shot;
+                return same;
+            });
+    }
+
+    Screenshot waitForPictureOtherThan(const Screenshot& before)
+    {
+        return program.waitForScreenshot([&](const Screenshot& shot)
+                                         { return shot.countDifferences(before) > 0; });
+    }
+
+    Screenshot waitForPicture(const Screenshot& expected)
+    {
+        return program.waitForScreenshot([&](const Screenshot& shot)
+                                         { return shot.countDifferences(expected) == 0; });
+    }
+};
+
+TEST_F(DemoProgram, PrintsTheFirstAndLastSpiralPointsBeforeAnythingElse)
+{
+    EXPECT_EQ(program.readLine(), "fitst point: (4, -3, 0)");
+    EXPECT_EQ(program.readLine(), "last point: (-1.00001, 3.00001, 9.72043e-05)");
+}
+
+TEST_F(DemoProgram, ReportsTheWindowSizeWhenTheWindowIsFirstShown)
+{
+    EXPECT_TRUE(program.waitForLine("window resized: 600 x 600"));
+}
+
+TEST_F(DemoProgram, SpacePausesAndResumesPrintingTheStateBeforeEachPress)
+{
+    ASSERT_NO_FATAL_FAILURE(waitForFirstFrame());
+    ASSERT_NO_FATAL_FAILURE(pressSpaceAndExpect("SPACE: 1"));
+    const Screenshot paused = settledPicture();
+
+    ASSERT_NO_FATAL_FAILURE(pressSpaceAndExpect("SPACE: 0"));
+    const Screenshot running = waitForPictureOtherThan(paused);
+    EXPECT_GT(running.countDifferences(paused), 0) << "the pipe did not grow after resuming";
+}
+
+TEST_F(DemoProgram, WhilePausedEveryFrameRedrawsTheSamePipe)
+{
+    ASSERT_NO_FATAL_FAILURE(waitForFirstFrame());
+    ASSERT_NO_FATAL_FAILURE(pressSpaceAndExpect("SPACE: 1"));
+    const Screenshot filled = settledPicture();
+
+    // Wireframe shows a new frame was drawn; two more presses return to fill mode.
+    program.pressKey(XK_D);
+    EXPECT_GT(waitForPictureOtherThan(filled).countDifferences(filled), 0);
+    program.pressKey(XK_d);
+    program.pressKey(XK_D);
+    EXPECT_EQ(waitForPicture(filled).countDifferences(filled), 0);
+}
+
+TEST_F(DemoProgram, ALeftDragTurnsThePictureWithoutZoomingIt)
+{
+    ASSERT_NO_FATAL_FAILURE(waitForGrownPipe());
+    ASSERT_NO_FATAL_FAILURE(pressSpaceAndExpect("SPACE: 1"));
+    const Screenshot before = settledPicture();
+
+    // 60 pixels down tilt the spiral 60 degrees towards the viewer: seen more from above.
+    program.drag(leftButton, 300, 300, 300, 360);
+    const Screenshot turned = waitForPictureOtherThan(before);
+    const PixelBounds was = sceneBounds(before);
+    const PixelBounds now = sceneBounds(turned);
+    EXPECT_GT(now.height(), 3 * was.height());
+    EXPECT_NEAR(now.width(), was.width(), 0.25 * was.width()) << "it zoomed, not turned";
+}
+
+struct ZoomCase
+{
+    const char* name;
+    int dragY;        // pixels, downwards positive
+    bool comesNearer; // the picture grows
+};
+
+std::ostream& operator<<(std::ostream& os, const ZoomCase& zoom)
+{
+    return os << zoom.name;
+}
+
+class DemoProgramZoom : public DemoProgram, public testing::WithParamInterface<ZoomCase>
+{
+};
+
+TEST_P(DemoProgramZoom, ARightDragMovesTheCameraNearerOrFarther)
+{
+    ASSERT_NO_FATAL_FAILURE(waitForGrownPipe());
+    ASSERT_NO_FATAL_FAILURE(pressSpaceAndExpect("SPACE: 1"));
+    const Screenshot before = settledPicture();
+
+    program.drag(rightButton, 300, 300, 300, 300 + GetParam().dragY);
+    const Screenshot zoomed = waitForPictureOtherThan(before);
+    const PixelBounds was = sceneBounds(before);
+    const PixelBounds now = sceneBounds(zoomed);
+    if (GetParam().comesNearer)
+    {
+        EXPECT_GT(now.width(), was.width() * 1.2);
+        EXPECT_GT(now.height(), was.height() * 1.2);
+    }
+    else
+    {
+        EXPECT_LT(now.width() * 1.2, was.width());
+        EXPECT_LT(now.height() * 1.2, was.height());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Drags, DemoProgramZoom,
+                         testing::Values(ZoomCase{"Down", 20, true}, ZoomCase{"Up", -30, false}),
+                         [](const testing::TestParamInfo<ZoomCase>& info)
+                         { return info.param.name; });
+
+TEST_F(DemoProgram, AResizeReportsTheNewSizeAndKeepsTheOverlayInTheCorner)
+{
+    ASSERT_NO_FATAL_FAILURE(waitForFirstFrame());
+    program.resize(800, 400);
+    ASSERT_TRUE(program.waitForLine("window resized: 800 x 400"));
+
+    const Screenshot shot = program.waitForScreenshot(
+        [](const Screenshot& s) { return s.width() == 800 && whiteOverlayPixels(s) > 0; });
+    EXPECT_EQ(shot.width(), 800);
+    EXPECT_EQ(shot.height(), 400);
+    EXPECT_GT(whiteOverlayPixels(shot), 0);
+}
+
+TEST_F(DemoProgram, EscapeEndsTheProgramWithStatusZero)
+{
+    ASSERT_NO_FATAL_FAILURE(waitForFirstFrame());
+    program.pressKey(XK_Escape);
+    const ExitStatus status = program.waitForExit();
+    EXPECT_TRUE(status.exited && status.code == 0) << status << "\n" << program.errorOutput();
+}
+
+TEST_F(DemoProgram, ClosingTheWindowEndsTheProgramCleanly)
+{
+    ASSERT_NO_FATAL_FAILURE(waitForFirstFrame());
+    program.closeWindow();
+    const ExitStatus status = program.waitForExit();
+    EXPECT_TRUE(status.exited && status.code == 0) << status << "\n" << program.errorOutput();
+}
+
+} // namespace

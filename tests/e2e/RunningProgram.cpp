@@ -1,0 +1,367 @@
+// Spawns the program, reads its output through pipes and sends it real X events through XTest.
+#include "RunningProgram.h"
+
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace
+{
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+// Long enough for the server to pass an event on, short enough to keep a test quick.
+constexpr milliseconds pollInterval{10};
+constexpr milliseconds dragStepPause{5};
+constexpr int dragSteps = 10;
+
+// The window can vanish between two requests when the program ends; that is no test failure.
+int ignoreXError(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+milliseconds remaining(Clock::time_point deadline)
+{
+    const auto left = std::chrono::duration_cast<milliseconds>(deadline - Clock::now());
+    return std::max(left, milliseconds{0});
+}
+
+// Reads what is there without blocking; false once the writer has closed its end.
+bool drain(int fd, std::string& into)
+{
+    char buffer[4096];
+    for (;;)
+    {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n > 0)
+            into.append(buffer, static_cast<size_t>(n));
+        else if (n == 0)
+            return false;
+        else
+            return errno == EAGAIN || errno == EINTR;
+    }
+}
+
+std::string windowName(Display* display, Window window)
+{
+    char* name = nullptr;
+    if (XFetchName(display, window, &name) == 0 || name == nullptr)
+        return {};
+    std::string result = name;
+    XFree(name);
+    return result;
+}
+
+bool isViewable(Display* display, Window window)
+{
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(display, window, &attributes) != 0 &&
+           attributes.map_state == IsViewable;
+}
+
+// The colour of one channel of an XImage pixel, scaled to 0-255 whatever its mask.
+int channel(unsigned long pixel, unsigned long mask)
+{
+    if (mask == 0)
+        return 0;
+    int shift = 0;
+    while (((mask >> shift) & 1) == 0)
+        ++shift;
+    const unsigned long full = mask >> shift;
+    return static_cast<int>(((pixel & mask) >> shift) * 255 / full);
+}
+
+// One connection for the whole test process: Xvfb resets itself, refusing connections for a
+// moment, whenever its last client leaves, which would happen between two tests otherwise.
+Display* sharedDisplay()
+{
+    static Display* const display = []
+    {
+        XSetErrorHandler(ignoreXError);
+        return XOpenDisplay(nullptr);
+    }();
+    return display;
+}
+
+} // namespace
+
+std::ostream& operator<<(std::ostream& os, const ExitStatus& status)
+{
+    if (!status.ended)
+        return os << "still running";
+    if (status.exited)
+        return os << "exited with status " << status.code;
+    return os << "killed by signal " << status.signal << " (" << strsignal(status.signal) << ")";
+}
+
+RunningProgram::RunningProgram(std::string programPath, const Options& options)
+    : path(std::move(programPath))
+{
+    display = sharedDisplay();
+    if (display == nullptr)
+        throw std::runtime_error("cannot open the X display");
+
+    int out[2];
+    int err[2];
+    if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
+        throw std::runtime_error(std::string("pipe2: ") + std::strerror(errno));
+
+    pid = fork();
+    if (pid < 0)
+        throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
+    if (pid == 0)
+    {
+        const int devNull = open("/dev/null", O_RDONLY);
+        dup2(devNull, STDIN_FILENO);
+        dup2(out[1], STDOUT_FILENO);
+        dup2(err[1], STDERR_FILENO);
+        for (const auto& [name, value] : options.environment)
+            setenv(name.c_str(), value.c_str(), 1);
+        std::vector<char*> argv{const_cast<char*>(path.c_str())};
+        for (const std::string& argument : options.arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        execv(path.c_str(), argv.data());
+        _exit(127);
+    }
+    close(out[1]);
+    close(err[1]);
+    outputFd = out[0];
+    errorFd = err[0];
+    fcntl(outputFd, F_SETFL, O_NONBLOCK);
+    fcntl(errorFd, F_SETFL, O_NONBLOCK);
+}
+
+RunningProgram::~RunningProgram()
+{
+    if (!status)
+    {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+    if (outputFd >= 0)
+        close(outputFd);
+    if (errorFd >= 0)
+        close(errorFd);
+}
+
+void RunningProgram::readOutput(Timeout timeout)
+{
+    std::vector<pollfd> fds;
+    for (int fd : {outputFd, errorFd})
+        if (fd >= 0)
+            fds.push_back({fd, POLLIN, 0});
+    if (fds.empty())
+    {
+        std::this_thread::sleep_for(timeout);
+        return;
+    }
+    if (poll(fds.data(), fds.size(), static_cast<int>(timeout.count())) <= 0)
+        return;
+
+    if (errorFd >= 0 && !drain(errorFd, errorText))
+    {
+        close(errorFd);
+        errorFd = -1;
+    }
+    if (outputFd >= 0 && !drain(outputFd, pendingOutput))
+    {
+        close(outputFd);
+        outputFd = -1;
+    }
+    for (size_t end; (end = pendingOutput.find('\n')) != std::string::npos;)
+    {
+        lines.push_back(pendingOutput.substr(0, end));
+        pendingOutput.erase(0, end + 1);
+    }
+}
+
+std::optional<std::string> RunningProgram::takeLine()
+{
+    if (linesTaken == lines.size())
+        return std::nullopt;
+    return lines[linesTaken++];
+}
+
+std::optional<std::string> RunningProgram::readLine(Timeout timeout)
+{
+    const auto deadline = Clock::now() + timeout;
+    for (;;)
+    {
+        if (auto line = takeLine())
+            return line;
+        if (outputFd < 0 || remaining(deadline).count() == 0)
+            return std::nullopt;
+        readOutput(remaining(deadline));
+    }
+}
+
+bool RunningProgram::waitForLine(const std::string& line, Timeout timeout)
+{
+    const auto deadline = Clock::now() + timeout;
+    while (auto next = readLine(remaining(deadline)))
+        if (*next == line)
+            return true;
+    return false;
+}
+
+RunningProgram::WindowId RunningProgram::findWindow(Timeout timeout)
+{
+    const auto deadline = Clock::now() + timeout;
+    while (window == 0)
+    {
+        Window root = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+        {
+            for (unsigned int i = 0; i < count && window == 0; ++i)
+                if (windowName(display, children[i]) == path && isViewable(display, children[i]))
+                    window = children[i];
+            XFree(children);
+        }
+        if (window != 0 || remaining(deadline).count() == 0)
+            break;
+        // Keeps the pipes flowing: a program blocked on a full pipe never maps its window.
+        readOutput(pollInterval);
+    }
+    return window;
+}
+
+void RunningProgram::focus()
+{
+    XWarpPointer(display, None, window, 0, 0, 0, 0, 10, 10);
+    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    XSync(display, False);
+}
+
+void RunningProgram::pressKey(KeySymbol key)
+{
+    KeySym lower = 0;
+    KeySym upper = 0;
+    XConvertCase(key, &lower, &upper);
+    // XTest sends keycodes, not symbols: a capital is its letter's key with Shift held.
+    const bool shifted = key == upper && lower != upper;
+    const KeyCode shift = XKeysymToKeycode(display, XK_Shift_L);
+    const KeyCode code = XKeysymToKeycode(display, key);
+    if (shifted)
+        XTestFakeKeyEvent(display, shift, True, CurrentTime);
+    XTestFakeKeyEvent(display, code, True, CurrentTime);
+    XTestFakeKeyEvent(display, code, False, CurrentTime);
+    if (shifted)
+        XTestFakeKeyEvent(display, shift, False, CurrentTime);
+    XSync(display, False);
+}
+
+void RunningProgram::drag(int button, int fromX, int fromY, int toX, int toY)
+{
+    const auto moveTo = [this](int x, int y)
+    {
+        int rootX = 0;
+        int rootY = 0;
+        Window child = 0;
+        XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &rootX, &rootY,
+                              &child);
+        XTestFakeMotionEvent(display, -1, rootX, rootY, CurrentTime);
+        XSync(display, False);
+        std::this_thread::sleep_for(dragStepPause);
+    };
+    moveTo(fromX, fromY);
+    XTestFakeButtonEvent(display, static_cast<unsigned int>(button), True, CurrentTime);
+    for (int step = 1; step <= dragSteps; ++step)
+        moveTo(fromX + (toX - fromX) * step / dragSteps, fromY + (toY - fromY) * step / dragSteps);
+    XTestFakeButtonEvent(display, static_cast<unsigned int>(button), False, CurrentTime);
+    XSync(display, False);
+}
+
+void RunningProgram::resize(int width, int height)
+{
+    XResizeWindow(display, window, static_cast<unsigned int>(width),
+                  static_cast<unsigned int>(height));
+    XSync(display, False);
+}
+
+void RunningProgram::closeWindow()
+{
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XSync(display, False);
+}
+
+Screenshot RunningProgram::screenshot()
+{
+    XWindowAttributes attributes;
+    if (window == 0 || XGetWindowAttributes(display, window, &attributes) == 0)
+        return {};
+    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned int>(attributes.width),
+                              static_cast<unsigned int>(attributes.height), AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return {};
+    std::vector<Rgb> pixels;
+    pixels.reserve(static_cast<size_t>(image->width) * image->height);
+    for (int y = 0; y < image->height; ++y)
+        for (int x = 0; x < image->width; ++x)
+        {
+            const unsigned long value = XGetPixel(image, x, y);
+            pixels.push_back({channel(value, image->red_mask), channel(value, image->green_mask),
+                              channel(value, image->blue_mask)});
+        }
+    Screenshot shot(image->width, image->height, std::move(pixels));
+    XDestroyImage(image);
+    return shot;
+}
+
+Screenshot RunningProgram::waitForScreenshot(const std::function<bool(const Screenshot&)>& test,
+                                             Timeout timeout)
+{
+    const auto deadline = Clock::now() + timeout;
+    for (;;)
+    {
+        Screenshot shot = screenshot();
+        if ((!shot.empty() && test(shot)) || remaining(deadline).count() == 0)
+            return shot;
+        readOutput(pollInterval);
+    }
+}
+
+ExitStatus RunningProgram::waitForExit(Timeout timeout)
+{
+    const auto deadline = Clock::now() + timeout;
+    while (!status)
+    {
+        int raw = 0;
+        if (waitpid(pid, &raw, WNOHANG) == pid)
+        {
+            status = ExitStatus{true, WIFEXITED(raw) != 0, WIFEXITED(raw) ? WEXITSTATUS(raw) : -1,
+                                WIFSIGNALED(raw) ? WTERMSIG(raw) : 0};
+            break;
+        }
+        if (remaining(deadline).count() == 0)
+            return {};
+        // Reading keeps a chatty program from blocking on a full pipe while it shuts down.
+        readOutput(pollInterval);
+    }
+    // Whatever was written before the end is still in the pipes.
+    while ((outputFd >= 0 || errorFd >= 0) && remaining(deadline).count() > 0)
+        readOutput(remaining(deadline));
+    return *status;
+}

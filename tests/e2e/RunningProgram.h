@@ -1,0 +1,96 @@
+// The real program run under the private display, read and driven from outside like a user.
+#pragma once
+
+#include "Screenshot.h"
+
+#include <chrono>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <sys/types.h>
+#include <utility>
+#include <vector>
+
+// How a process ended, or that it had not ended when the wait gave up.
+struct ExitStatus
+{
+    bool ended = false;
+    bool exited = false; // by exit() or a return from main
+    int code = -1;       // when exited
+    int signal = 0;      // when killed by a signal
+};
+
+std::ostream& operator<<(std::ostream& os, const ExitStatus& status);
+
+// Xlib's own header stays out: its macros (None, Bool, Status) break googletest's.
+struct _XDisplay;
+
+class RunningProgram
+{
+public:
+    using WindowId = unsigned long;  // an X Window
+    using KeySymbol = unsigned long; // an X KeySym, such as XK_space from <X11/keysym.h>
+
+    using Timeout = std::chrono::milliseconds;
+    static constexpr Timeout defaultTimeout{10000};
+
+    struct Options
+    {
+        std::vector<std::string> arguments;
+        std::vector<std::pair<std::string, std::string>> environment; // added to the test's own
+    };
+
+    // Starts path with its standard output and error read through pipes, on $DISPLAY.
+    explicit RunningProgram(std::string path, const Options& options = {});
+    // Kills the program if it is still running.
+    ~RunningProgram();
+    RunningProgram(const RunningProgram&) = delete;
+    RunningProgram& operator=(const RunningProgram&) = delete;
+
+    // The next line of standard output not read yet; nothing on timeout or end of output.
+    std::optional<std::string> readLine(Timeout timeout = defaultTimeout);
+    // Reads lines up to and including the first one equal to line; false on timeout.
+    bool waitForLine(const std::string& line, Timeout timeout = defaultTimeout);
+    // Every line of standard output read so far, in order.
+    const std::vector<std::string>& linesRead() const { return lines; }
+    // Standard error as far as it has arrived.
+    const std::string& errorOutput() const { return errorText; }
+
+    // The program's top-level window, titled with its path, once it is mapped; 0 on timeout.
+    WindowId findWindow(Timeout timeout = defaultTimeout);
+    // Gives the window the keyboard focus and puts the pointer over it.
+    void focus();
+    // Presses and releases the key; capital letters are sent with Shift held.
+    void pressKey(KeySymbol key);
+    // Presses button (as X numbers them: 1 left, 3 right) at window pixel from, moves in small
+    // steps to to, releases it there.
+    void drag(int button, int fromX, int fromY, int toX, int toY);
+    void resize(int width, int height);
+    // Asks the window to close, as a window manager does (WM_DELETE_WINDOW).
+    void closeWindow();
+
+    Screenshot screenshot();
+    // Screenshots until one passes test; the last one taken if none does before the timeout.
+    Screenshot waitForScreenshot(const std::function<bool(const Screenshot&)>& test,
+                                 Timeout timeout = defaultTimeout);
+
+    ExitStatus waitForExit(Timeout timeout = defaultTimeout);
+
+private:
+    // Moves whatever output has arrived into the buffers, waiting at most timeout for some.
+    void readOutput(Timeout timeout);
+    std::optional<std::string> takeLine();
+
+    std::string path;
+    pid_t pid = -1;
+    int outputFd = -1;
+    int errorFd = -1;
+    std::string pendingOutput; // bytes after the last complete line
+    std::vector<std::string> lines;
+    size_t linesTaken = 0;
+    std::string errorText;
+    std::optional<ExitStatus> status;
+
+    _XDisplay* display = nullptr;
+    WindowId window = 0;
+};
