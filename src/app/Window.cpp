@@ -1,1 +1,118 @@
-// placeholder: filled by its module's work
+// Opens the window, sets the GL state that never changes, and keeps the projection in step.
+#include "app/Window.h"
+
+#include "app/AppState.h"
+#include "app/FrameLoop.h"
+#include "app/Input.h"
+
+#include <GL/freeglut.h>
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+
+namespace app
+{
+
+namespace
+{
+
+constexpr int windowX = 100;
+constexpr int windowY = 100;
+constexpr int frameIntervalMs = 33;
+
+constexpr float fieldOfViewY = 40.0f; // degrees
+constexpr float nearPlane = 0.1f;
+constexpr float farPlane = 100.0f;
+
+} // namespace
+
+int initGLUT(int argc, char** argv)
+{
+    glutInit(&argc, argv);
+    glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_ALPHA | GLUT_DEPTH | GLUT_STENCIL);
+    glutInitWindowSize(screenWidth, screenHeight);
+    glutInitWindowPosition(windowX, windowY);
+    const int windowId = glutCreateWindow(argv[0]);
+
+    // No idle callback: frames come from the timer and from the input callbacks only.
+    glutDisplayFunc(displayCB);
+    glutTimerFunc(frameIntervalMs, timerCB, frameIntervalMs);
+    glutReshapeFunc(reshapeCB);
+    glutKeyboardFunc(keyboardCB);
+    glutMouseFunc(mouseCB);
+    glutMotionFunc(mouseMotionCB);
+    glutPassiveMotionFunc(mousePassiveMotionCB);
+    return windowId;
+}
+
+void initGL()
+{
+    glShadeModel(GL_SMOOTH);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+    glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
+    glHint(GL_POLYGON_SMOOTH_HINT, GL_NICEST);
+
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+
+    glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+    glEnable(GL_COLOR_MATERIAL);
+
+    glClearColor(0, 0, 0, 0);
+    glClearStencil(0);
+    glClearDepth(1.0);
+    glDepthFunc(GL_LEQUAL);
+
+    initLights();
+}
+
+void initLights()
+{
+    const GLfloat ambient[] = {0, 0, 0, 1};
+    const GLfloat diffuse[] = {1, 1, 1, 1};
+    const GLfloat specular[] = {1, 1, 1, 1};
+    // w = 0: directional. Set under the identity model-view, so it stays fixed to the eye.
+    const GLfloat position[] = {0, 0, 1, 0};
+    glLightfv(GL_LIGHT0, GL_AMBIENT, ambient);
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
+    glLightfv(GL_LIGHT0, GL_SPECULAR, specular);
+    glLightfv(GL_LIGHT0, GL_POSITION, position);
+    glEnable(GL_LIGHT0);
+}
+
+void reshapeCB(int width, int height)
+{
+    screenWidth = width;
+    screenHeight = height;
+    toPerspective();
+    std::cout << "window resized: " << width << " x " << height << std::endl;
+}
+
+void toPerspective()
+{
+    glViewport(0, 0, screenWidth, screenHeight);
+
+    // A minimised window can report a side of 0: taking each side as at least one pixel keeps
+    // the projection finite, and the next reshape restores the true aspect ratio.
+    const float aspect = static_cast<float>(std::max(screenWidth, 1)) /
+                         static_cast<float>(std::max(screenHeight, 1));
+    const float halfHeight = nearPlane * std::tan(fieldOfViewY / 2 * DEG2RAD);
+    const float halfWidth = halfHeight * aspect;
+    matrixProjection = Matrix4(nearPlane / halfWidth, 0, 0, 0,                             //
+                               0, nearPlane / halfHeight, 0, 0,                            //
+                               0, 0, -(farPlane + nearPlane) / (farPlane - nearPlane), -1, //
+                               0, 0, -2 * farPlane * nearPlane / (farPlane - nearPlane), 0);
+
+    glMatrixMode(GL_PROJECTION);
+    glLoadMatrixf(matrixProjection.data());
+    // Every frame starts from the identity; the camera is applied per drawing.
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+} // namespace app
