@@ -53,7 +53,8 @@ public:
     Matrix3& transpose();
     float getDeterminant() const;
     Matrix3& invert();
-    // (pitch, yaw, roll) of R = Rx(pitch) * Ry(yaw) * Rz(roll).
+    // (pitch, yaw, roll) of R = Rx(pitch) * Ry(yaw) * Rz(roll); they rebuild R while |pitch| and
+    // |yaw| stay below 90.
     Vector3 getAngle() const;
 
 private:
@@ -116,13 +117,21 @@ public:
     Matrix4& lookAt(const Vector3& target, const Vector3& up);
     Matrix4& lookAt(float tx, float ty, float tz, float ux, float uy, float uz);
 
+    // invertAffine when the bottom row is exactly (0, 0, 0, 1), otherwise invertGeneral.
     Matrix4& invert();
+    // The methods below trust the caller about the kind of matrix; on any other kind they give
+    // no inverse and say nothing.
+    // Rotation plus translation only: the rotation is inverted by transposing it.
     Matrix4& invertEuclidean();
+    // Any 3x3 part plus translation; the bottom row is taken to be (0, 0, 0, 1).
     Matrix4& invertAffine();
+    // By 2x2 blocks; needs an invertible upper-left block (projection matrices have one).
     Matrix4& invertProjective();
+    // Any matrix, by cofactors.
     Matrix4& invertGeneral();
 
     float getDeterminant() const;
+    // The determinant of the 3x3 matrix of m0..m8.
     float getCofactor(float m0, float m1, float m2, float m3, float m4, float m5, float m6,
                       float m7, float m8) const;
     // (pitch, yaw, roll) of the rotation part, as Matrix3::getAngle.

@@ -6,8 +6,10 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace testsupport
 {
@@ -30,6 +32,57 @@ inline Matrix4 matrix4FromRows(const float (&rows)[4][4])
         }
     }
     return m;
+}
+
+// Plain row-times-column products, for checking inverses of the matrices without operator*.
+template <int N, typename Matrix> Matrix squareProduct(const Matrix& a, const Matrix& b)
+{
+    Matrix p;
+    for (int c = 0; c < N; ++c)
+    {
+        for (int r = 0; r < N; ++r)
+        {
+            float sum = 0;
+            for (int k = 0; k < N; ++k)
+            {
+                sum += a[N * k + r] * b[N * c + k];
+            }
+            p[N * c + r] = sum;
+        }
+    }
+    return p;
+}
+
+// Seeded random matrices with elements in [-2, 2] and |determinant| of at least minDeterminant,
+// so the inverse is well conditioned; the same seed always gives the same matrices.
+template <typename Matrix, int N>
+std::vector<Matrix> randomInvertibleMatrices(unsigned seed, int count, float minDeterminant)
+{
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<float> element(-2, 2);
+    std::vector<Matrix> matrices;
+    while (static_cast<int>(matrices.size()) < count)
+    {
+        Matrix m;
+        for (int i = 0; i < N * N; ++i)
+        {
+            m[i] = element(random);
+        }
+        if (std::fabs(m.getDeterminant()) >= minDeterminant)
+        {
+            matrices.push_back(m);
+        }
+    }
+    return matrices;
+}
+
+inline Matrix2 product(const Matrix2& a, const Matrix2& b)
+{
+    return squareProduct<2>(a, b);
+}
+inline Matrix3 product(const Matrix3& a, const Matrix3& b)
+{
+    return squareProduct<3>(a, b);
 }
 
 inline std::string describe(const Vector3& v)
