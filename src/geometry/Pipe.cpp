@@ -1,1 +1,137 @@
-// placeholder: filled by its module's work
+// The sweep of a contour along a path: rings by successive parallel projection, radial normals.
+#include "geometry/Pipe.h"
+
+#include "geometry/Line.h"
+#include "geometry/Plane.h"
+#include "math/Matrices.h"
+
+#include <cstddef>
+
+Pipe::Pipe(const std::vector<Vector3>& path, const std::vector<Vector3>& contour)
+{
+    set(path, contour);
+}
+
+void Pipe::set(const std::vector<Vector3>& path, const std::vector<Vector3>& contour)
+{
+    this->path = path;
+    this->contour = contour;
+    generateContours();
+}
+
+void Pipe::setPath(const std::vector<Vector3>& path)
+{
+    this->path = path;
+    generateContours();
+}
+
+void Pipe::setContour(const std::vector<Vector3>& contour)
+{
+    this->contour = contour;
+    generateContours();
+}
+
+void Pipe::addPathPoint(const Vector3& point)
+{
+    path.push_back(point);
+    const int n = getPathCount();
+    if (n == 1)
+    {
+        appendFirstRing();
+        return;
+    }
+    if (n >= 3)
+    {
+        // The former end point now has an outgoing segment: its ring moves from the end plane
+        // to the mitre plane, and must be there before the new ring is projected from it.
+        contours[n - 2] = projectContour(n - 3, n - 2);
+        normals[n - 2] = computeContourNormal(n - 2);
+    }
+    appendProjectedRing(n - 1);
+}
+
+const Vector3& Pipe::getPathPoint(int index) const
+{
+    // A negative index wraps to a huge unsigned one, which at() rejects as well.
+    return path.at(static_cast<std::size_t>(index));
+}
+
+const std::vector<Vector3>& Pipe::getContour(int index) const
+{
+    return contours.at(static_cast<std::size_t>(index));
+}
+
+void Pipe::generateContours()
+{
+    contours.clear();
+    normals.clear();
+    if (path.empty())
+        return;
+    contours.reserve(path.size());
+    normals.reserve(path.size());
+    appendFirstRing();
+    for (int i = 1; i < getPathCount(); ++i)
+        appendProjectedRing(i);
+}
+
+void Pipe::appendFirstRing()
+{
+    contours.push_back(transformFirstContour());
+    normals.push_back(computeContourNormal(0));
+}
+
+void Pipe::appendProjectedRing(int pathIndex)
+{
+    contours.push_back(projectContour(pathIndex - 1, pathIndex));
+    normals.push_back(computeContourNormal(pathIndex));
+}
+
+std::vector<Vector3> Pipe::transformFirstContour() const
+{
+    Matrix4 placement;
+    // A single point gives no direction to follow: the contour is only moved there.
+    if (path.size() >= 2)
+        placement.lookAt(path[1] - path[0]);
+    placement.translate(path[0]);
+
+    std::vector<Vector3> ring;
+    ring.reserve(contour.size());
+    for (const Vector3& q : contour)
+        ring.push_back(placement * q);
+    return ring;
+}
+
+std::vector<Vector3> Pipe::projectContour(int fromIndex, int toIndex) const
+{
+    const Vector3& target = path[toIndex];
+    const Vector3 incoming = target - path[fromIndex];
+    const bool isLast = toIndex == getPathCount() - 1;
+    const Vector3 outgoing = isLast ? incoming : path[toIndex + 1] - target;
+    // Unnormalised on purpose: the plane bisects the turn only for equally long segments.
+    const Plane cut(incoming + outgoing, target);
+
+    const std::vector<Vector3>& from = contours[fromIndex];
+    std::vector<Vector3> ring;
+    ring.reserve(from.size());
+    Line ray;
+    for (const Vector3& q : from)
+    {
+        ray.set(incoming, q);
+        ring.push_back(cut.intersect(ray));
+    }
+    return ring;
+}
+
+std::vector<Vector3> Pipe::computeContourNormal(int pathIndex) const
+{
+    const Vector3& centre = path[pathIndex];
+    const std::vector<Vector3>& ring = contours[pathIndex];
+    std::vector<Vector3> ringNormals;
+    ringNormals.reserve(ring.size());
+    for (const Vector3& q : ring)
+    {
+        Vector3 radial = q - centre;
+        ringNormals.push_back(radial.normalize());
+    }
+    return ringNormals;
+}

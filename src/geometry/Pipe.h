@@ -26,9 +26,14 @@ public:
 
 private:
     void generateContours();
-    // Ring 0: the contour turned to follow the first segment and moved to the first point.
+    void appendFirstRing();
+    void appendProjectedRing(int pathIndex);
+    // Ring 0: the contour turned to follow the first segment and moved to the first point;
+    // `contour` itself stays as passed in. Needs a non-empty path.
     std::vector<Vector3> transformFirstContour() const;
+    // Ring fromIndex pushed along the segment into the cutting plane at toIndex = fromIndex + 1.
     std::vector<Vector3> projectContour(int fromIndex, int toIndex) const;
+    // Unit vectors from the path point to each point of its ring.
     std::vector<Vector3> computeContourNormal(int pathIndex) const;
 
     std::vector<Vector3> path;
