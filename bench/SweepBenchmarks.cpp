@@ -1,0 +1,58 @@
+// The sweep at the demo's size: the whole pipe at once, a whole growth cycle, and single steps.
+#include "DemoScene.h"
+#include "app/AppState.h"
+#include "geometry/Pipe.h"
+
+#include <benchmark/benchmark.h>
+#include <chrono>
+
+namespace
+{
+
+constexpr int spiralPoints = 300;
+
+void wholeSweep(benchmark::State& state)
+{
+    benchscene::initDemoScene();
+    Pipe pipe;
+    for (auto _ : state)
+    {
+        pipe.set(app::path, app::circle);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(wholeSweep)->Name("sweep/set");
+
+void growthCycle(benchmark::State& state)
+{
+    benchscene::initDemoScene();
+    for (auto _ : state)
+    {
+        benchscene::growDemoPipeTo(spiralPoints);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(growthCycle)->Name("sweep/growth cycle");
+
+// One step onto a pipe of range(0) points. Each step needs that pipe afresh: it is restored by
+// copy-assignment, which keeps the capacity a running demo has, and only the step is timed.
+void growthStep(benchmark::State& state)
+{
+    benchscene::initDemoScene();
+    const int points = static_cast<int>(state.range(0));
+    benchscene::growDemoPipeTo(spiralPoints);
+    Pipe pipe = app::pipe;
+    benchscene::growDemoPipeTo(points);
+    const Pipe before = app::pipe;
+    for (auto _ : state)
+    {
+        pipe = before;
+        const auto start = std::chrono::steady_clock::now();
+        pipe.addPathPoint(app::path[points]);
+        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(elapsed.count());
+    }
+}
+BENCHMARK(growthStep)->Name("sweep/addPathPoint onto")->Arg(3)->Arg(30)->Arg(299)->UseManualTime();
+
+} // namespace

@@ -1,0 +1,120 @@
+#!/usr/bin/env python3
+"""Turns the benchmarks' JSON into one table: tubesweep beside its peer, floor or budget."""
+import argparse
+import json
+import os
+import platform
+import re
+import sys
+
+MS = 1e6  # nanoseconds
+
+# (subject, tubesweep's benchmark, the reference: a benchmark's name or a budget in ns, goal)
+# Math rows are added for every operation the math program measures beside glm.
+ROWS = [
+    ("sweep: set, 300-point spiral x 101-point circle", "sweep/set", 1 * MS, 0.25),
+    ("sweep: growth cycle (seed + 299 addPathPoint)", "sweep/growth cycle", "sweep/set", None),
+    ("sweep: addPathPoint onto 30 points", "sweep/addPathPoint onto/30", "sweep/addPathPoint onto/3", 1.2),
+    ("sweep: addPathPoint onto 299 points", "sweep/addPathPoint onto/299", "sweep/addPathPoint onto/3", 1.2),
+    ("upload: updateVbo, 300 rings", "upload/updateVbo", "upload/memory floor", 4.0),
+    ("frame: displayCB, fill", "frame/displayCB fill", 33 * MS, 0.3),
+    ("frame: displayCB, wireframe", "frame/displayCB wireframe", 33 * MS, None),
+    ("frame: displayCB, points", "frame/displayCB points", 33 * MS, None),
+]
+MATH_GOAL = 1.25
+BEGIN, END = "<!-- bench-table:begin -->", "<!-- bench-table:end -->"
+TO_NS = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
+
+
+def load(paths):
+    """Medians in ns by benchmark name, and the merged run contexts."""
+    medians, context = {}, {}
+    for path in paths:
+        with open(path) as f:
+            data = json.load(f)
+        context.update(data["context"])
+        for b in data["benchmarks"]:
+            if b.get("aggregate_name") == "median":
+                name = re.sub(r"/(manual|real)_time$", "", b["run_name"])
+                medians[name] = b["real_time"] * TO_NS[b["time_unit"]]
+    return medians, context
+
+
+def math_rows(medians):
+    for name in medians:
+        m = re.fullmatch(r"math/(.+)/tubesweep", name)
+        if m:
+            yield (f"math: {m.group(1)}", name, f"math/{m.group(1)}/glm", MATH_GOAL)
+
+
+def duration(ns):
+    for unit, scale in (("ms", 1e6), ("µs", 1e3)):
+        if ns >= scale:
+            return f"{ns / scale:.3g} {unit}"
+    return f"{ns:.3g} ns"
+
+
+def reference_label(reference):
+    if isinstance(reference, str):
+        return reference.split("/", 1)[1]
+    return f"{duration(reference)} budget"
+
+
+def table(medians):
+    lines = ["| subject | tubesweep | reference | median | ratio | goal |",
+             "|---|---:|---|---:|---:|---|"]
+    for subject, mine, reference, goal in [*math_rows(medians), *ROWS]:
+        if mine not in medians:
+            sys.exit(f"report: no measurement of {mine}")
+        ref_ns = medians[reference] if isinstance(reference, str) else reference
+        ratio = medians[mine] / ref_ns
+        verdict = "—" if goal is None else f"≤ {goal:g} {'met' if ratio <= goal else 'MISSED'}"
+        lines.append(f"| {subject} | {duration(medians[mine])} | {reference_label(reference)} "
+                     f"| {duration(ref_ns)} | {ratio:.2f} | {verdict} |")
+    return lines
+
+
+def machine(context, compiler, repetitions):
+    cpu = platform.processor() or platform.machine()
+    try:
+        with open("/proc/cpuinfo") as f:
+            cpu = next(l.split(":", 1)[1].strip() for l in f if l.startswith("model name"))
+    except (OSError, StopIteration):
+        pass
+    return [f"Machine: {cpu}, {context.get('num_cpus', os.cpu_count())} cores; "
+            f"compiler: {compiler}; GL: {context.get('gl_renderer', '?')}, "
+            f"{context.get('gl_version', '?')}.",
+            f"Medians of {repetitions} repetitions, {context.get('date', '')}.", ""]
+
+
+def replace_block(path, block):
+    """Rewrites the text between the markers in path; files without them are left alone."""
+    if not os.path.exists(path):
+        return
+    with open(path) as f:
+        text = f.read()
+    if BEGIN not in text or END not in text:
+        return
+    head, rest = text.split(BEGIN, 1)
+    tail = rest.split(END, 1)[1]
+    with open(path, "w") as f:
+        f.write(f"{head}{BEGIN}\n{block}\n{END}{tail}")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("json", nargs="+")
+    parser.add_argument("--compiler", required=True)
+    parser.add_argument("--repetitions", required=True)
+    parser.add_argument("--update", nargs="*", default=[], help="files with a table block")
+    args = parser.parse_args()
+    medians, context = load(args.json)
+    lines = table(medians)
+    print("\n".join(lines))
+    block = "\n".join(machine(context, args.compiler, args.repetitions) + lines)
+    for path in args.update:
+        replace_block(path, block)
+
+
+if __name__ == "__main__":
+    main()
