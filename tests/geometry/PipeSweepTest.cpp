@@ -164,7 +164,7 @@ TEST(PipeSweep, SetWithOnePointAfterGrowthKeepsOnlyTheNewSeed)
 
 TEST(PipeSweep, GrowthMatchesGenerationWhenTheFirstSegmentAlreadyFollowsZ)
 {
-    // Starting below the spiral's first point makes the turned and the merely moved ring 0 agree.
+    // A first segment along +z makes the turned and the merely moved ring 0 agree.
     std::vector<Vector3> path = spiralPath(4, 1, -3, 3, 4.5f, 300);
     path.insert(path.begin(), path.front() - Vector3(0, 0, 0.5f));
     const std::vector<Vector3> circle = circleContour(0.5f, 100);
