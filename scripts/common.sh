@@ -5,7 +5,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 BUILD_PACKAGES=(g++ cmake make pkg-config freeglut3-dev libglu1-mesa-dev libgl-dev libx11-dev
   libgl1-mesa-dri)
-TEST_PACKAGES=(libgtest-dev libgmock-dev xvfb xauth libxtst-dev x11-utils imagemagick)
+TEST_PACKAGES=(libgtest-dev libgmock-dev xvfb xauth libxtst-dev x11-utils imagemagick valgrind jq)
 BENCH_PACKAGES=(libbenchmark-dev libglm-dev)
 
 # Installs the named Debian packages that dpkg does not already list as installed.
@@ -40,4 +40,51 @@ configure_and_build() {
   [ -n "${CI:-}" ] && flags+=(-DCMAKE_CXX_FLAGS=-Werror)
   cmake -S "$ROOT" -B "$ROOT/$dir" "${flags[@]}" "$@" >/dev/null
   cmake --build "$ROOT/$dir" --parallel "$(nproc)"
+}
+
+# The sanitized build: everything but the benchmarks, with AddressSanitizer and UBSan.
+SANITIZE_OPTIONS=(-DTUBESWEEP_SANITIZE=ON -DTUBESWEEP_BUILD_BENCHMARKS=OFF)
+
+# run_ctest DIR [ctest options...]: the tests of the build in DIR, one per core at a time.
+run_ctest() {
+  local dir="$1"
+  shift
+  ctest --test-dir "$ROOT/$dir" --output-on-failure --parallel "$(nproc)" "$@"
+}
+
+# For programs of the sanitized build. Only the driver's leaks are suppressed, by its file name.
+# A distinct status tells a sanitizer's finding from the program's own exit status 1.
+export_sanitizer_options() {
+  export ASAN_OPTIONS="exitcode=86"
+  export UBSAN_OPTIONS="exitcode=86:print_stacktrace=1"
+  export LSAN_OPTIONS="suppressions=$ROOT/tests/support/driver-leaks.supp"
+}
+
+# valgrind_gtest LOGDIR BINARY FILTER: the named tests of one binary in one valgrind process. On
+# failure it shows valgrind's findings and the failed tests; the whole output stays in LOGDIR.
+valgrind_gtest() {
+  local log="$1/${2##*/}.log"
+  if valgrind --error-exitcode=99 --leak-check=full "$2" --gtest_brief=1 --gtest_filter="$3" \
+    >"$log" 2>&1; then
+    echo "valgrind clean: $2"
+  else
+    grep -E '^==[0-9]+== |^\[  FAILED  \]' "$log" \
+      | grep -v -E '^==[0-9]+== (Memcheck,|Copyright|Using Valgrind|Command:)' || true
+    echo "valgrind FAILED: $2 (whole output in $log)"
+    return 1
+  fi
+}
+export -f valgrind_gtest
+
+# run_unit_tests_under_valgrind DIR [ctest options...]: each binary of the build in DIR that holds
+# unit tests runs them in one valgrind process, one binary per core: valgrind's start-up, paid
+# once per test, would take far longer than the tests themselves.
+run_unit_tests_under_valgrind() {
+  local dir="$ROOT/$1"
+  shift
+  mkdir -p "$dir/valgrind"
+  ctest --test-dir "$dir" --show-only=json-v1 -L unit "$@" \
+    | jq -r '.tests | group_by(.command[0])[]
+        | .[0].command[0], ([.[].command[1] | ltrimstr("--gtest_filter=")] | join(":"))' \
+    | xargs -d '\n' -n 2 -P "$(nproc)" bash -c 'valgrind_gtest "$@"' _ "$dir/valgrind"
 }
