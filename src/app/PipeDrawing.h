@@ -4,6 +4,10 @@
 namespace app
 {
 
+// Draws the strip of updateVbo with program 2 under the mouse-controlled camera; draws
+// nothing without shader programs or buffer objects.
 void drawPipe();
+// True when every shader entry point drawPipe calls was loaded with its extension group.
+bool pipeDrawingEntryPointsLoaded();
 
 } // namespace app
