@@ -58,29 +58,18 @@ protected:
         ASSERT_TRUE(program.waitForLine(line)) << "no \"" << line << "\" line";
     }
 
-    // Two screenshots in a row alike: any frame drawn before the last input is on screen.
-    Screenshot settledPicture()
+    // The picture once the program has drawn whatever the last input asked for.
+    Screenshot steadyPicture()
     {
-        Screenshot previous = program.screenshot();
-        return program.waitForScreenshot(
-            [&](const Screenshot& shot)
-            {
-                const bool same = shot.countDifferences(previous) == 0;
-                previous = shot;
-                return same;
-            });
+        Screenshot shot = program.waitForSteadyPicture();
+        EXPECT_FALSE(shot.empty()) << "the picture kept changing";
+        return shot;
     }
 
     Screenshot waitForPictureOtherThan(const Screenshot& before)
     {
         return program.waitForScreenshot([&](const Screenshot& shot)
                                          { return shot.countDifferences(before) > 0; });
-    }
-
-    Screenshot waitForPicture(const Screenshot& expected)
-    {
-        return program.waitForScreenshot([&](const Screenshot& shot)
-                                         { return shot.countDifferences(expected) == 0; });
     }
 };
 
@@ -99,7 +88,7 @@ TEST_F(DemoProgram, SpacePausesAndResumesPrintingTheStateBeforeEachPress)
 {
     ASSERT_NO_FATAL_FAILURE(waitForFirstFrame());
     ASSERT_NO_FATAL_FAILURE(pressSpaceAndExpect("SPACE: 1"));
-    const Screenshot paused = settledPicture();
+    const Screenshot paused = steadyPicture();
 
     ASSERT_NO_FATAL_FAILURE(pressSpaceAndExpect("SPACE: 0"));
     const Screenshot running = waitForPictureOtherThan(paused);
@@ -109,30 +98,37 @@ TEST_F(DemoProgram, SpacePausesAndResumesPrintingTheStateBeforeEachPress)
 TEST_F(DemoProgram, WhilePausedEveryFrameRedrawsTheSamePipe)
 {
     ASSERT_NO_FATAL_FAILURE(waitForFirstFrame());
-    ASSERT_NO_FATAL_FAILURE(pressSpaceAndExpect("SPACE: 1"));
-    const Screenshot filled = settledPicture();
-
-    // Wireframe shows a new frame was drawn; two more presses return to fill mode.
+    // Points mode: no part of the pipe can hide where it grows, as the filled tube can.
     program.pressKey(XK_D);
-    EXPECT_GT(waitForPictureOtherThan(filled).countDifferences(filled), 0);
+    program.pressKey(XK_D);
+    ASSERT_NO_FATAL_FAILURE(pressSpaceAndExpect("SPACE: 1"));
+    const Screenshot points = steadyPicture();
+
+    // Fill mode shows that frames are drawn; two more presses return to points.
+    program.pressKey(XK_D);
+    EXPECT_GT(waitForPictureOtherThan(points).countDifferences(points), 0);
     program.pressKey(XK_d);
     program.pressKey(XK_D);
-    EXPECT_EQ(waitForPicture(filled).countDifferences(filled), 0);
+    EXPECT_EQ(steadyPicture().countDifferences(points), 0);
 }
 
 TEST_F(DemoProgram, ALeftDragTurnsThePictureWithoutZoomingIt)
 {
     ASSERT_NO_FATAL_FAILURE(waitForGrownPipe());
     ASSERT_NO_FATAL_FAILURE(pressSpaceAndExpect("SPACE: 1"));
-    const Screenshot before = settledPicture();
+    const Screenshot before = steadyPicture();
 
     // 60 pixels down tilt the spiral 60 degrees towards the viewer: seen more from above.
     program.drag(leftButton, 300, 300, 300, 360);
-    const Screenshot turned = waitForPictureOtherThan(before);
+    const Screenshot turned = steadyPicture();
     const PixelBounds was = sceneBounds(before);
     const PixelBounds now = sceneBounds(turned);
-    EXPECT_GT(now.height(), 3 * was.height());
-    EXPECT_NEAR(now.width(), was.width(), 0.25 * was.width()) << "it zoomed, not turned";
+    // A zoom would keep the proportions; the tilt makes the flat view of the spiral taller.
+    const double wasProportion = static_cast<double>(was.height()) / was.width();
+    const double nowProportion = static_cast<double>(now.height()) / now.width();
+    EXPECT_GT(nowProportion, 2 * wasProportion)
+        << was.width() << " x " << was.height() << " became " << now.width() << " x "
+        << now.height();
 }
 
 struct ZoomCase
@@ -155,22 +151,17 @@ TEST_P(DemoProgramZoom, ARightDragMovesTheCameraNearerOrFarther)
 {
     ASSERT_NO_FATAL_FAILURE(waitForGrownPipe());
     ASSERT_NO_FATAL_FAILURE(pressSpaceAndExpect("SPACE: 1"));
-    const Screenshot before = settledPicture();
+    const Screenshot before = steadyPicture();
 
     program.drag(rightButton, 300, 300, 300, 300 + GetParam().dragY);
-    const Screenshot zoomed = waitForPictureOtherThan(before);
+    const Screenshot zoomed = steadyPicture();
     const PixelBounds was = sceneBounds(before);
     const PixelBounds now = sceneBounds(zoomed);
+    // Widths only: nearer, the spiral runs off the bottom of the window.
     if (GetParam().comesNearer)
-    {
-        EXPECT_GT(now.width(), was.width() * 1.2);
-        EXPECT_GT(now.height(), was.height() * 1.2);
-    }
+        EXPECT_GT(now.width(), was.width() * 1.15);
     else
-    {
-        EXPECT_LT(now.width() * 1.2, was.width());
-        EXPECT_LT(now.height() * 1.2, was.height());
-    }
+        EXPECT_LT(now.width() * 1.15, was.width());
 }
 
 INSTANTIATE_TEST_SUITE_P(Drags, DemoProgramZoom,

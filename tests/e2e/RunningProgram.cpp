@@ -71,18 +71,6 @@ bool isViewable(Display* display, Window window)
            attributes.map_state == IsViewable;
 }
 
-// The colour of one channel of an XImage pixel, scaled to 0-255 whatever its mask.
-int channel(unsigned long pixel, unsigned long mask)
-{
-    if (mask == 0)
-        return 0;
-    int shift = 0;
-    while (((mask >> shift) & 1) == 0)
-        ++shift;
-    const unsigned long full = mask >> shift;
-    return static_cast<int>(((pixel & mask) >> shift) * 255 / full);
-}
-
 // One connection for the whole test process: Xvfb resets itself, refusing connections for a
 // moment, whenever its last client leaves, which would happen between two tests otherwise.
 Display* sharedDisplay()
@@ -309,25 +297,7 @@ void RunningProgram::closeWindow()
 
 Screenshot RunningProgram::screenshot()
 {
-    XWindowAttributes attributes;
-    if (window == 0 || XGetWindowAttributes(display, window, &attributes) == 0)
-        return {};
-    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned int>(attributes.width),
-                              static_cast<unsigned int>(attributes.height), AllPlanes, ZPixmap);
-    if (image == nullptr)
-        return {};
-    std::vector<Rgb> pixels;
-    pixels.reserve(static_cast<size_t>(image->width) * image->height);
-    for (int y = 0; y < image->height; ++y)
-        for (int x = 0; x < image->width; ++x)
-        {
-            const unsigned long value = XGetPixel(image, x, y);
-            pixels.push_back({channel(value, image->red_mask), channel(value, image->green_mask),
-                              channel(value, image->blue_mask)});
-        }
-    Screenshot shot(image->width, image->height, std::move(pixels));
-    XDestroyImage(image);
-    return shot;
+    return Screenshot::ofWindow(display, window);
 }
 
 Screenshot RunningProgram::waitForScreenshot(const std::function<bool(const Screenshot&)>& test,
@@ -341,6 +311,23 @@ Screenshot RunningProgram::waitForScreenshot(const std::function<bool(const Scre
             return shot;
         readOutput(pollInterval);
     }
+}
+
+Screenshot RunningProgram::waitForSteadyPicture(Timeout steadyFor, Timeout timeout)
+{
+    Screenshot steady = screenshot();
+    auto steadySince = Clock::now();
+    return waitForScreenshot(
+        [&](const Screenshot& shot)
+        {
+            if (shot.countDifferences(steady) != 0)
+            {
+                steady = shot;
+                steadySince = Clock::now();
+            }
+            return Clock::now() - steadySince >= steadyFor;
+        },
+        timeout);
 }
 
 ExitStatus RunningProgram::waitForExit(Timeout timeout)

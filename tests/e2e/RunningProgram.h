@@ -22,9 +22,6 @@ struct ExitStatus
 
 std::ostream& operator<<(std::ostream& os, const ExitStatus& status);
 
-// Xlib's own header stays out: its macros (None, Bool, Status) break googletest's.
-struct _XDisplay;
-
 class RunningProgram
 {
 public:
@@ -73,6 +70,12 @@ public:
     // Screenshots until one passes test; the last one taken if none does before the timeout.
     Screenshot waitForScreenshot(const std::function<bool(const Screenshot&)>& test,
                                  Timeout timeout = defaultTimeout);
+
+    // The picture once it has stayed the same for steadyFor, longer than a few frames take:
+    // by then the program has drawn whatever the last input asked for. Empty if it keeps
+    // changing until the timeout.
+    Screenshot waitForSteadyPicture(Timeout steadyFor = Timeout{150},
+                                    Timeout timeout = defaultTimeout);
 
     ExitStatus waitForExit(Timeout timeout = defaultTimeout);
 

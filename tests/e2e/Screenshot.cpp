@@ -1,7 +1,26 @@
 // Pixel queries over a window picture taken with XGetImage.
 #include "Screenshot.h"
 
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <algorithm>
+
+namespace
+{
+
+// One channel of an XImage pixel, scaled to 0-255 whatever its mask.
+int channel(unsigned long pixel, unsigned long mask)
+{
+    if (mask == 0)
+        return 0;
+    int shift = 0;
+    while (((mask >> shift) & 1) == 0)
+        ++shift;
+    const unsigned long full = mask >> shift;
+    return static_cast<int>(((pixel & mask) >> shift) * 255 / full);
+}
+
+} // namespace
 
 std::ostream& operator<<(std::ostream& os, const Rgb& colour)
 {
@@ -11,6 +30,29 @@ std::ostream& operator<<(std::ostream& os, const Rgb& colour)
 Screenshot::Screenshot(int width, int height, std::vector<Rgb> pixels)
     : w(width), h(height), pixels(std::move(pixels))
 {
+}
+
+Screenshot Screenshot::ofWindow(Display* display, unsigned long window)
+{
+    XWindowAttributes attributes;
+    if (window == 0 || XGetWindowAttributes(display, window, &attributes) == 0)
+        return {};
+    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned int>(attributes.width),
+                              static_cast<unsigned int>(attributes.height), AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return {};
+    std::vector<Rgb> pixels;
+    pixels.reserve(static_cast<size_t>(image->width) * image->height);
+    for (int y = 0; y < image->height; ++y)
+        for (int x = 0; x < image->width; ++x)
+        {
+            const unsigned long value = XGetPixel(image, x, y);
+            pixels.push_back({channel(value, image->red_mask), channel(value, image->green_mask),
+                              channel(value, image->blue_mask)});
+        }
+    Screenshot shot(image->width, image->height, std::move(pixels));
+    XDestroyImage(image);
+    return shot;
 }
 
 int Screenshot::countPixels(const PixelTest& test) const

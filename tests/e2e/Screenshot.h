@@ -1,4 +1,4 @@
-// A picture of a window taken from the X server, with pixel queries for e2e tests.
+// A picture of a window taken from the X server, with pixel queries for tests.
 #pragma once
 
 #include <functional>
@@ -34,11 +34,15 @@ struct PixelBounds
     int height() const { return bottom - top + 1; }
 };
 
+struct _XDisplay; // Xlib's header stays out: its macros (None, Bool) break googletest's
+
 class Screenshot
 {
 public:
     Screenshot() = default;
     Screenshot(int width, int height, std::vector<Rgb> pixels);
+    // What the X server shows of window (an X Window); empty when it is not on the screen.
+    static Screenshot ofWindow(_XDisplay* display, unsigned long window);
 
     int width() const { return w; }
     int height() const { return h; }

@@ -1,0 +1,151 @@
+// The scene the demo builds before any window exists: spiral, circle and the seeded pipe.
+#include "app/Scene.h"
+
+#include "app/AppState.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+constexpr float pi = 3.14159265f;
+
+struct SpiralCount
+{
+    int points;
+    size_t expected;
+};
+
+class SpiralCountTest : public testing::TestWithParam<SpiralCount>
+{
+};
+
+TEST_P(SpiralCountTest, HasAsManyPointsAsAskedForAndNoneForACountBelowOne)
+{
+    EXPECT_EQ(app::buildSpiralPath(4, 1, -3, 3, 4.5f, GetParam().points).size(),
+              GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, SpiralCountTest,
+                         testing::Values(SpiralCount{300, 300}, SpiralCount{2, 2},
+                                         SpiralCount{1, 1}, SpiralCount{0, 0}, SpiralCount{-7, 0}));
+
+TEST(Spiral, OfOnePointIsTheStartOnThePositiveXAxis)
+{
+    const auto spiral = app::buildSpiralPath(2.5f, 1, -1.5f, 3, 4.5f, 1);
+    ASSERT_EQ(spiral.size(), 1u);
+    EXPECT_EQ(spiral[0], Vector3(2.5f, -1.5f, 0));
+}
+
+TEST(Spiral, NarrowsAndRisesEvenlyWhileTurningByEqualAnglesFromXTowardsZ)
+{
+    const auto spiral = app::buildSpiralPath(4, 1, -3, 3, 4.5f, 300);
+    ASSERT_EQ(spiral.size(), 300u);
+    const float angleStep = 2 * 4.5f * pi / 299;
+    for (size_t i = 0; i < spiral.size(); ++i)
+    {
+        const float expectedRadius = 4 - 3.0f * i / 299;
+        const float expectedHeight = -3 + 6.0f * i / 299;
+        EXPECT_NEAR(std::hypot(spiral[i].x, spiral[i].z), expectedRadius, 1e-4f) << "point " << i;
+        EXPECT_NEAR(spiral[i].y, expectedHeight, 1e-4f) << "point " << i;
+        if (i == 0)
+            continue;
+        // The angle from one point to the next, counted from +x towards +z.
+        const Vector3& a = spiral[i - 1];
+        const Vector3& b = spiral[i];
+        const float turn = std::atan2(a.x * b.z - a.z * b.x, a.x * b.x + a.z * b.z);
+        EXPECT_NEAR(turn, angleStep, 1e-4f) << "point " << i;
+    }
+}
+
+TEST(Spiral, EndsCloseToButNotExactlyOnItsEndBecauseTheStepsAccumulate)
+{
+    const Vector3 last = app::buildSpiralPath(4, 1, -3, 3, 4.5f, 300).back();
+    EXPECT_NEAR(last.x, -1, 1e-4f);
+    EXPECT_NEAR(last.y, 3, 1e-4f);
+    EXPECT_NE(last.x, -1);
+    EXPECT_NE(last.y, 3);
+    EXPECT_GT(std::fabs(last.z), 1e-5f);
+    EXPECT_LT(std::fabs(last.z), 1e-3f);
+}
+
+struct CircleCase
+{
+    int steps;
+    size_t expected;
+};
+
+class CircleCountTest : public testing::TestWithParam<CircleCase>
+{
+};
+
+TEST_P(CircleCountTest, HasOneMorePointThanStepsAndNoneForOneStepOrLess)
+{
+    EXPECT_EQ(app::buildCircle(0.5f, GetParam().steps).size(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, CircleCountTest,
+                         testing::Values(CircleCase{100, 101}, CircleCase{3, 4}, CircleCase{2, 3},
+                                         CircleCase{1, 0}, CircleCase{0, 0}, CircleCase{-4, 0}));
+
+TEST(Circle, LiesInTheXYPlaneAtItsRadiusAndClosesOnItsFirstPoint)
+{
+    const auto circle = app::buildCircle(0.5f, 100);
+    ASSERT_EQ(circle.size(), 101u);
+    EXPECT_EQ(circle.front(), Vector3(0.5f, 0, 0));
+    for (const Vector3& p : circle)
+    {
+        EXPECT_EQ(p.z, 0);
+        EXPECT_NEAR(std::hypot(p.x, p.y), 0.5f, 1e-6f);
+    }
+    EXPECT_NEAR(circle.back().x, 0.5f, 1e-6f);
+    EXPECT_NEAR(circle.back().y, 0, 1e-6f);
+    // Counter-clockwise seen from +z.
+    EXPECT_GT(circle[1].y, 0);
+}
+
+TEST(Circle, OfTwoStepsGoesOutToTheOppositePointAndBack)
+{
+    const auto circle = app::buildCircle(2, 2);
+    ASSERT_EQ(circle.size(), 3u);
+    EXPECT_EQ(circle[0], Vector3(2, 0, 0));
+    EXPECT_NEAR(circle[1].x, -2, 1e-6f);
+    EXPECT_NEAR(circle[1].y, 0, 1e-6f);
+    EXPECT_NEAR(circle[2].x, 2, 1e-6f);
+    EXPECT_NEAR(circle[2].y, 0, 1e-6f);
+}
+
+TEST(SceneSetUp, PrintsTheEndsOfTheSpiralAndSeedsThePipeWithItsFirstPoint)
+{
+    app::drawMode = 2;
+    app::screenWidth = 10;
+    app::cameraAngleX = 45;
+    app::mouseRightDown = true;
+    app::currIndex = 17;
+
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(app::initSharedMem());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "fitst point: (4, -3, 0)\nlast point: (-1.00001, 3.00001, 9.72043e-05)\n");
+
+    EXPECT_EQ(app::path.size(), 300u);
+    EXPECT_EQ(app::circle.size(), 101u);
+    ASSERT_EQ(app::pipe.getPathCount(), 1);
+    EXPECT_EQ(app::pipe.getPathPoint(0), app::path[0]);
+    ASSERT_EQ(app::pipe.getContourCount(), 1);
+    // The seed ring is the circle moved to the first point, not turned.
+    const auto& ring = app::pipe.getContour(0);
+    ASSERT_EQ(ring.size(), app::circle.size());
+    for (size_t j = 0; j < ring.size(); ++j)
+        EXPECT_EQ(ring[j], app::circle[j] + app::path[0]);
+
+    EXPECT_EQ(app::currIndex, 0);
+    EXPECT_EQ(app::drawMode, 0);
+    EXPECT_EQ(app::screenWidth, 600);
+    EXPECT_EQ(app::screenHeight, 600);
+    EXPECT_EQ(app::cameraAngleX, 0);
+    EXPECT_FALSE(app::mouseRightDown);
+}
+
+} // namespace
