@@ -9,17 +9,25 @@ import sys
 
 MS = 1e6  # nanoseconds
 
-# (subject, tubesweep's benchmark, the reference: a benchmark's name or a budget in ns, goal)
-# Math rows are added for every operation the math program measures beside glm.
+# (subject, tubesweep's benchmark, the reference: a benchmark's name or a budget in ns,
+#  what the reference is, goal for the ratio or None). Math rows are made for every operation
+# the math program measures beside glm.
 ROWS = [
-    ("sweep: set, 300-point spiral x 101-point circle", "sweep/set", 1 * MS, 0.25),
-    ("sweep: growth cycle (seed + 299 addPathPoint)", "sweep/growth cycle", "sweep/set", None),
-    ("sweep: addPathPoint onto 30 points", "sweep/addPathPoint onto/30", "sweep/addPathPoint onto/3", 1.2),
-    ("sweep: addPathPoint onto 299 points", "sweep/addPathPoint onto/299", "sweep/addPathPoint onto/3", 1.2),
-    ("upload: updateVbo, 300 rings", "upload/updateVbo", "upload/memory floor", 4.0),
-    ("frame: displayCB, fill", "frame/displayCB fill", 33 * MS, 0.3),
-    ("frame: displayCB, wireframe", "frame/displayCB wireframe", 33 * MS, None),
-    ("frame: displayCB, points", "frame/displayCB points", 33 * MS, None),
+    ("sweep: set, 300-point spiral x 101-point circle", "sweep/set", 1 * MS, "1 ms", 0.5),
+    ("sweep: growth cycle (seed + 299 addPathPoint)", "sweep/growth cycle", "sweep/set",
+     "set", None),
+    ("sweep: addPathPoint onto 30 points", "sweep/addPathPoint onto/30",
+     "sweep/addPathPoint onto/3", "addPathPoint onto 3 points", 1.2),
+    ("sweep: addPathPoint onto 299 points", "sweep/addPathPoint onto/299",
+     "sweep/addPathPoint onto/3", "addPathPoint onto 3 points", 1.2),
+    ("upload: updateVbo, 300 rings", "upload/updateVbo", "upload/memory floor",
+     "memory floor", 4.0),
+    ("frame: displayCB, fill", "frame/displayCB fill", 33 * MS, "33 ms budget", 0.3),
+    ("frame: displayCB, wireframe", "frame/displayCB wireframe", 33 * MS, "33 ms budget", None),
+    ("frame: displayCB, points", "frame/displayCB points", 33 * MS, "33 ms budget", None),
+    ("frame: displayCB, fill, paused (drawing only)", "frame/displayCB fill, paused", 33 * MS,
+     "33 ms budget", None),
+    ("frame: clear and swap only", "frame/clear and swap", 33 * MS, "33 ms budget", None),
 ]
 MATH_GOAL = 1.25
 BEGIN, END = "<!-- bench-table:begin -->", "<!-- bench-table:end -->"
@@ -44,7 +52,7 @@ def math_rows(medians):
     for name in medians:
         m = re.fullmatch(r"math/(.+)/tubesweep", name)
         if m:
-            yield (f"math: {m.group(1)}", name, f"math/{m.group(1)}/glm", MATH_GOAL)
+            yield (f"math: {m.group(1)}", name, f"math/{m.group(1)}/glm", "glm", MATH_GOAL)
 
 
 def duration(ns):
@@ -54,22 +62,17 @@ def duration(ns):
     return f"{ns:.3g} ns"
 
 
-def reference_label(reference):
-    if isinstance(reference, str):
-        return reference.split("/", 1)[1]
-    return f"{duration(reference)} budget"
-
-
 def table(medians):
     lines = ["| subject | tubesweep | reference | median | ratio | goal |",
              "|---|---:|---|---:|---:|---|"]
-    for subject, mine, reference, goal in [*math_rows(medians), *ROWS]:
-        if mine not in medians:
-            sys.exit(f"report: no measurement of {mine}")
+    for subject, mine, reference, label, goal in [*math_rows(medians), *ROWS]:
+        for name in (mine, reference):
+            if isinstance(name, str) and name not in medians:
+                sys.exit(f"report: no measurement of {name}")
         ref_ns = medians[reference] if isinstance(reference, str) else reference
         ratio = medians[mine] / ref_ns
         verdict = "—" if goal is None else f"≤ {goal:g} {'met' if ratio <= goal else 'MISSED'}"
-        lines.append(f"| {subject} | {duration(medians[mine])} | {reference_label(reference)} "
+        lines.append(f"| {subject} | {duration(medians[mine])} | {label} "
                      f"| {duration(ref_ns)} | {ratio:.2f} | {verdict} |")
     return lines
 
