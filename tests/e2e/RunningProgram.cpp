@@ -117,6 +117,8 @@ RunningProgram::RunningProgram(std::string programPath, const Options& options)
         dup2(err[1], STDERR_FILENO);
         for (const auto& [name, value] : options.environment)
             setenv(name.c_str(), value.c_str(), 1);
+        for (const std::string& name : options.removedEnvironment)
+            unsetenv(name.c_str());
         std::vector<char*> argv{const_cast<char*>(path.c_str())};
         for (const std::string& argument : options.arguments)
             argv.push_back(const_cast<char*>(argument.c_str()));
@@ -130,6 +132,11 @@ RunningProgram::RunningProgram(std::string programPath, const Options& options)
     errorFd = err[0];
     fcntl(outputFd, F_SETFL, O_NONBLOCK);
     fcntl(errorFd, F_SETFL, O_NONBLOCK);
+}
+
+RunningProgram::RunningProgram(std::string programPath)
+    : RunningProgram(std::move(programPath), Options{})
+{
 }
 
 RunningProgram::~RunningProgram()
@@ -258,19 +265,35 @@ void RunningProgram::drag(int button, int fromX, int fromY, int toX, int toY)
 {
     const auto moveTo = [this](int x, int y)
     {
-        int rootX = 0;
-        int rootY = 0;
-        Window child = 0;
-        XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &rootX, &rootY,
-                              &child);
-        XTestFakeMotionEvent(display, -1, rootX, rootY, CurrentTime);
-        XSync(display, False);
+        movePointer(x, y);
         std::this_thread::sleep_for(dragStepPause);
     };
     moveTo(fromX, fromY);
-    XTestFakeButtonEvent(display, static_cast<unsigned int>(button), True, CurrentTime);
+    pressButton(button);
     for (int step = 1; step <= dragSteps; ++step)
         moveTo(fromX + (toX - fromX) * step / dragSteps, fromY + (toY - fromY) * step / dragSteps);
+    releaseButton(button);
+}
+
+void RunningProgram::movePointer(int x, int y)
+{
+    int rootX = 0;
+    int rootY = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &rootX, &rootY,
+                          &child);
+    XTestFakeMotionEvent(display, -1, rootX, rootY, CurrentTime);
+    XSync(display, False);
+}
+
+void RunningProgram::pressButton(int button)
+{
+    XTestFakeButtonEvent(display, static_cast<unsigned int>(button), True, CurrentTime);
+    XSync(display, False);
+}
+
+void RunningProgram::releaseButton(int button)
+{
     XTestFakeButtonEvent(display, static_cast<unsigned int>(button), False, CurrentTime);
     XSync(display, False);
 }

@@ -33,12 +33,16 @@ public:
 
     struct Options
     {
-        std::vector<std::string> arguments;
-        std::vector<std::pair<std::string, std::string>> environment; // added to the test's own
+        // Defaults of their own, so that a case may leave out whatever it does not change.
+        std::vector<std::string> arguments{};
+        std::vector<std::pair<std::string, std::string>> environment{}; // added to the test's own
+        std::vector<std::string> removedEnvironment{}; // names taken out of the test's own
     };
 
     // Starts path with its standard output and error read through pipes, on $DISPLAY.
-    explicit RunningProgram(std::string path, const Options& options = {});
+    RunningProgram(std::string path, const Options& options);
+    // Not a default argument: the defaults inside Options are not usable in this class yet.
+    explicit RunningProgram(std::string path);
     // Kills the program if it is still running.
     ~RunningProgram();
     RunningProgram(const RunningProgram&) = delete;
@@ -62,6 +66,11 @@ public:
     // Presses button (as X numbers them: 1 left, 3 right) at window pixel from, moves in small
     // steps to to, releases it there.
     void drag(int button, int fromX, int fromY, int toX, int toY);
+    // The pieces of a drag, for tests that compose their own input: the pointer to window pixel
+    // (x, y), which may lie outside the window, and a button (1 to 5) pressed or released there.
+    void movePointer(int x, int y);
+    void pressButton(int button);
+    void releaseButton(int button);
     void resize(int width, int height);
     // Asks the window to close, as a window manager does (WM_DELETE_WINDOW).
     void closeWindow();
@@ -78,6 +87,9 @@ public:
                                     Timeout timeout = defaultTimeout);
 
     ExitStatus waitForExit(Timeout timeout = defaultTimeout);
+
+    // For looking at the process from outside, such as its memory in /proc.
+    pid_t processId() const { return pid; }
 
 private:
     // Moves whatever output has arrived into the buffers, waiting at most timeout for some.
