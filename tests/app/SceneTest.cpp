@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace
 {
@@ -16,6 +17,11 @@ struct SpiralCount
     int points;
     size_t expected;
 };
+
+std::ostream& operator<<(std::ostream& os, const SpiralCount& c)
+{
+    return os << c.points << " points";
+}
 
 class SpiralCountTest : public testing::TestWithParam<SpiralCount>
 {
@@ -75,6 +81,11 @@ struct CircleCase
     int steps;
     size_t expected;
 };
+
+std::ostream& operator<<(std::ostream& os, const CircleCase& c)
+{
+    return os << c.steps << " steps";
+}
 
 class CircleCountTest : public testing::TestWithParam<CircleCase>
 {
