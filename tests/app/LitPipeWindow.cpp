@@ -6,8 +6,6 @@
 #include "app/PipeBuffers.h"
 #include "app/Scene.h"
 
-#include <cstdlib>
-
 const char* const everythingSupported = "Video card supports GL_ARB_vertex_buffer_object.\n"
                                         "Video card supports GLSL.\n"
                                         "Video card supports GL_ARB_explicit_uniform_location.\n";
@@ -27,11 +25,4 @@ void showPipeOf(int contourCount)
     app::animating = false;
     StdoutCapture timings;
     app::updateVbo();
-}
-
-bool isPipeColour(const Rgb& colour)
-{
-    // Ambient 0.09 in every channel; diffuse and specular add to red and green alone.
-    return std::abs(colour.red - colour.green) <= 1 && colour.blue >= 22 && colour.blue <= 24 &&
-           colour.red >= colour.blue;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "AppWindow.h"
+#include "PipeColour.h"
 
 #include <iostream>
 #include <sstream>
@@ -36,6 +37,3 @@ protected:
 
 // The pipe over the first contourCount spiral points, uploaded, with the animation paused.
 void showPipeOf(int contourCount);
-
-// What program 2 paints: yellow, lit or in shadow, over the ambient grey that blue keeps.
-bool isPipeColour(const Rgb& colour);
