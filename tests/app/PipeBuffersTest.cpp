@@ -84,6 +84,11 @@ struct TimingCase
     std::string expectedOutput; // a regular expression
 };
 
+std::ostream& operator<<(std::ostream& os, const TimingCase& timing)
+{
+    return os << timing.rings << " rings";
+}
+
 class PipeBufferTimingTest : public LitPipeWindowTest,
                              public testing::WithParamInterface<TimingCase>
 {

@@ -132,6 +132,11 @@ struct DrawingModeCase
     PathSeen path;
 };
 
+std::ostream& operator<<(std::ostream& os, const DrawingModeCase& mode)
+{
+    return os << mode.name;
+}
+
 class DrawingModeFrameTest : public LitPipeWindowTest,
                              public testing::WithParamInterface<DrawingModeCase>
 {
@@ -339,6 +344,11 @@ struct MissingCapability
     const char* name;
     bool* flag;
 };
+
+std::ostream& operator<<(std::ostream& os, const MissingCapability& capability)
+{
+    return os << capability.name;
+}
 
 class PipeWithoutCapabilityTest : public LitPipeWindowTest,
                                   public testing::WithParamInterface<MissingCapability>
