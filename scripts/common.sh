@@ -52,12 +52,13 @@ run_ctest() {
   ctest --test-dir "$ROOT/$dir" --output-on-failure --parallel "$(nproc)" "$@"
 }
 
-# For programs of the sanitized build. Only the driver's leaks are suppressed, by its file name.
+# For programs of the sanitized build. Only leaks of system libraries are suppressed, by file name.
 # A distinct status tells a sanitizer's finding from the program's own exit status 1.
 export_sanitizer_options() {
   export ASAN_OPTIONS="exitcode=86"
   export UBSAN_OPTIONS="exitcode=86:print_stacktrace=1"
-  export LSAN_OPTIONS="suppressions=$ROOT/tests/support/driver-leaks.supp"
+  # Silent unless something is found: tests expect nothing on standard error.
+  export LSAN_OPTIONS="suppressions=$ROOT/tests/support/library-leaks.supp:print_suppressions=0"
 }
 
 # valgrind_gtest LOGDIR BINARY FILTER: the named tests of one binary in one valgrind process. On

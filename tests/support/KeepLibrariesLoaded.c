@@ -1,4 +1,4 @@
-/* Linked into sanitized programs: a library that is never unloaded keeps its name in leak reports. */
+/* Linked into sanitized programs: a library never unloaded keeps its name in leak reports. */
 int dlclose(void* handle);
 
 /* C, not C++, so that this definition takes the C library's unmangled name. */
