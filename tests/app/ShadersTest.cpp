@@ -7,7 +7,7 @@
 #include "gl/glExtension.h"
 
 #include <gmock/gmock.h>
-#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,11 +26,11 @@ constexpr const char* vertexWithoutMain = "#version 110\nattribute vec3 vertexPo
 // Header lines of the logs, "===== Vertex Shader Log #1 =====" and the like.
 std::vector<std::string> logHeaders(const std::string& output)
 {
-    static const std::regex header("^===== .* =====$", std::regex::multiline);
     std::vector<std::string> headers;
-    for (auto it = std::sregex_iterator(output.begin(), output.end(), header);
-         it != std::sregex_iterator(); ++it)
-        headers.push_back(it->str());
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("===== ", 0) == 0)
+            headers.push_back(line);
     return headers;
 }
 
