@@ -26,7 +26,7 @@ std::string caseName(const testing::TestParamInfo<PathCase>& info)
     return info.param.name;
 }
 
-const std::vector<Vector3> demoCircle = circleContour(0.5f, 100);
+const std::vector<Vector3> demoCircle = app::buildCircle(0.5f, 100);
 // Off-centre and unevenly spaced, so no symmetry of the circle can hide a misplaced point.
 const std::vector<Vector3> lopsided{
     {1, 0.2f, 0}, {0.3f, 0.9f, 0}, {-0.7f, 0.1f, 0}, {-0.2f, -0.6f, 0}, {0.8f, -0.5f, 0}};
@@ -138,8 +138,9 @@ TEST_P(PipeInvariants, HoldAfterEveryPointAddedToASeed)
 INSTANTIATE_TEST_SUITE_P(Paths, PipeInvariants,
                          testing::Values(PathCase{"empty", {}}, PathCase{"onePoint", {{1, 2, 3}}},
                                          PathCase{"twoPoints", {{1, 2, 3}, {2, 0, 5}}},
-                                         PathCase{"demoSpiral", spiralPath(4, 1, -3, 3, 4.5f, 300)},
-                                         PathCase{"closedCircle", circleContour(0.5f, 100)},
+                                         PathCase{"demoSpiral",
+                                                  app::buildSpiralPath(4, 1, -3, 3, 4.5f, 300)},
+                                         PathCase{"closedCircle", app::buildCircle(0.5f, 100)},
                                          PathCase{"randomWalkA", randomWalk(1, 40)},
                                          PathCase{"randomWalkB", randomWalk(2024, 40)}),
                          caseName);

@@ -4,45 +4,6 @@
 #include <cmath>
 #include <random>
 
-std::vector<Vector3> spiralPath(float startRadius, float endRadius, float startHeight,
-                                float endHeight, float turns, int points)
-{
-    std::vector<Vector3> path;
-    if (points <= 0)
-        return path;
-    const float steps = static_cast<float>(points - 1);
-    const float radiusStep = (endRadius - startRadius) / steps;
-    const float heightStep = (endHeight - startHeight) / steps;
-    const float angleStep = 2 * turns * 3.1415927f / steps;
-    float radius = startRadius;
-    float height = startHeight;
-    float angle = 0;
-    for (int i = 0; i < points; ++i)
-    {
-        const double a = angle;
-        path.emplace_back(static_cast<float>(radius * std::cos(a)), height,
-                          static_cast<float>(radius * std::sin(a)));
-        radius += radiusStep;
-        height += heightStep;
-        angle += angleStep;
-    }
-    return path;
-}
-
-std::vector<Vector3> circleContour(float radius, int steps)
-{
-    std::vector<Vector3> circle;
-    if (steps <= 1)
-        return circle;
-    const float angleStep = 6.2831855f / static_cast<float>(steps);
-    for (int i = 0; i <= steps; ++i)
-    {
-        const float a = static_cast<float>(i) * angleStep;
-        circle.emplace_back(radius * std::cos(a), radius * std::sin(a), 0.0f);
-    }
-    return circle;
-}
-
 std::vector<Vector3> unitCircleAt(const std::vector<float>& angles)
 {
     std::vector<Vector3> circle;
