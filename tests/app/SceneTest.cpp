@@ -12,30 +12,31 @@ namespace
 
 constexpr float pi = 3.14159265f;
 
-struct SpiralCount
+// How many points a builder gives for the count it is asked for.
+struct CountCase
 {
-    int points;
+    int asked;
     size_t expected;
 };
 
-std::ostream& operator<<(std::ostream& os, const SpiralCount& c)
+std::ostream& operator<<(std::ostream& os, const CountCase& c)
 {
-    return os << c.points << " points";
+    return os << c.asked << " asked";
 }
 
-class SpiralCountTest : public testing::TestWithParam<SpiralCount>
+class SpiralCountTest : public testing::TestWithParam<CountCase>
 {
 };
 
 TEST_P(SpiralCountTest, HasAsManyPointsAsAskedForAndNoneForACountBelowOne)
 {
-    EXPECT_EQ(app::buildSpiralPath(4, 1, -3, 3, 4.5f, GetParam().points).size(),
+    EXPECT_EQ(app::buildSpiralPath(4, 1, -3, 3, 4.5f, GetParam().asked).size(),
               GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, SpiralCountTest,
-                         testing::Values(SpiralCount{300, 300}, SpiralCount{2, 2},
-                                         SpiralCount{1, 1}, SpiralCount{0, 0}, SpiralCount{-7, 0}));
+                         testing::Values(CountCase{300, 300}, CountCase{2, 2}, CountCase{1, 1},
+                                         CountCase{0, 0}, CountCase{-7, 0}));
 
 TEST(Spiral, OfOnePointIsTheStartOnThePositiveXAxis)
 {
@@ -76,29 +77,18 @@ TEST(Spiral, EndsCloseToButNotExactlyOnItsEndBecauseTheStepsAccumulate)
     EXPECT_LT(std::fabs(last.z), 1e-3f);
 }
 
-struct CircleCase
-{
-    int steps;
-    size_t expected;
-};
-
-std::ostream& operator<<(std::ostream& os, const CircleCase& c)
-{
-    return os << c.steps << " steps";
-}
-
-class CircleCountTest : public testing::TestWithParam<CircleCase>
+class CircleCountTest : public testing::TestWithParam<CountCase>
 {
 };
 
 TEST_P(CircleCountTest, HasOneMorePointThanStepsAndNoneForOneStepOrLess)
 {
-    EXPECT_EQ(app::buildCircle(0.5f, GetParam().steps).size(), GetParam().expected);
+    EXPECT_EQ(app::buildCircle(0.5f, GetParam().asked).size(), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, CircleCountTest,
-                         testing::Values(CircleCase{100, 101}, CircleCase{3, 4}, CircleCase{2, 3},
-                                         CircleCase{1, 0}, CircleCase{0, 0}, CircleCase{-4, 0}));
+                         testing::Values(CountCase{100, 101}, CountCase{3, 4}, CountCase{2, 3},
+                                         CountCase{1, 0}, CountCase{0, 0}, CountCase{-4, 0}));
 
 TEST(Circle, LiesInTheXYPlaneAtItsRadiusAndClosesOnItsFirstPoint)
 {
