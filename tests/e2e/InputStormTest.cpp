@@ -63,7 +63,7 @@ public:
     }
 
     int spacePresses() const { return spaces; }
-    // The size of the last resize, as the program reports it.
+    // The last resize, as the program reports it.
     std::string lastSizeLine() const
     {
         return "window resized: " + std::to_string(width) + " x " + std::to_string(height);
@@ -164,14 +164,25 @@ TEST(InputStormTest, LeavesTheProgramRunningObeyingSpaceAndDrawingUntilEscape)
     std::vector<std::string> expected;
     for (int press = 0; press < storm.spacePresses(); ++press)
         expected.push_back(press % 2 == 0 ? "SPACE: 1" : "SPACE: 0");
-    while (linesStartingWith("SPACE: ", program.linesRead()).size() < expected.size() &&
-           program.readLine(catchUpTimeout))
+    // Resizes in quick succession may be reported once, for the last size.
+    const auto caughtUp = [&]
+    {
+        const auto sizes = linesStartingWith("window resized: ", program.linesRead());
+        return linesStartingWith("SPACE: ", program.linesRead()).size() >= expected.size() &&
+               !sizes.empty() && sizes.back() == storm.lastSizeLine();
+    };
+    while (!caughtUp() && program.readLine(catchUpTimeout))
     {
     }
+    EXPECT_TRUE(caughtUp()) << "the program never reported the storm's last size";
     ASSERT_FALSE(program.waitForExit(RunningProgram::Timeout{0}).ended)
         << program.waitForExit() << "\n"
         << program.errorOutput();
 
+    // Back at its first size the whole spiral is in view, wherever the animation paused; a
+    // narrow window may show none of a short pipe.
+    program.resize(600, 600);
+    ASSERT_TRUE(program.waitForLine("window resized: 600 x 600"));
     const Screenshot shot = program.waitForScreenshot(
         [](const Screenshot& s) { return whiteOverlayPixels(s) > 0 && !sceneBounds(s).empty(); });
     EXPECT_GT(whiteOverlayPixels(shot), 0) << "no overlay after the storm";
@@ -184,10 +195,6 @@ TEST(InputStormTest, LeavesTheProgramRunningObeyingSpaceAndDrawingUntilEscape)
     EXPECT_EQ(program.errorOutput(), "");
     // All of its output is in by now, so a line too many would show as well.
     EXPECT_EQ(linesStartingWith("SPACE: ", program.linesRead()), expected);
-    // Resizes in quick succession may be reported once, for the last size.
-    const auto sizes = linesStartingWith("window resized: ", program.linesRead());
-    ASSERT_FALSE(sizes.empty());
-    EXPECT_EQ(sizes.back(), storm.lastSizeLine());
 }
 
 } // namespace
