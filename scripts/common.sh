@@ -69,7 +69,7 @@ valgrind_gtest() {
     >"$log" 2>&1; then
     echo "valgrind clean: $2"
   else
-    grep -E '^==[0-9]+== |^\[  FAILED  \]' "$log" \
+    grep -E '^==[0-9]+== .|^\[  FAILED  \]' "$log" \
       | grep -v -E '^==[0-9]+== (Memcheck,|Copyright|Using Valgrind|Command:)' || true
     echo "valgrind FAILED: $2 (whole output in $log)"
     return 1
