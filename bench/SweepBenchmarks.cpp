@@ -5,23 +5,47 @@
 
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <limits>
+#include <malloc.h>
 
 namespace
 {
 
 constexpr int spiralPoints = 300;
+constexpr int glibcDefaultTrimThreshold = 128 * 1024;
 
-void wholeSweep(benchmark::State& state)
+// Regenerating frees the previous rings before the new ones are allocated. Whether glibc then
+// hands that memory back to the kernel, so that the new rings fault it in again, depends on what
+// else the heap holds; each case is measured on its own, made certain.
+void wholeSweepIntoFreshMemory(benchmark::State& state)
 {
     benchscene::initDemoScene();
+    Pipe pipe;
+    for (auto _ : state)
+    {
+        pipe = Pipe();
+        malloc_trim(0);
+        const auto start = std::chrono::steady_clock::now();
+        pipe.set(app::path, app::circle);
+        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(elapsed.count());
+    }
+}
+BENCHMARK(wholeSweepIntoFreshMemory)->Name("sweep/set, fresh memory")->UseManualTime();
+
+void wholeSweepIntoKeptMemory(benchmark::State& state)
+{
+    benchscene::initDemoScene();
+    mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
     Pipe pipe;
     for (auto _ : state)
     {
         pipe.set(app::path, app::circle);
         benchmark::ClobberMemory();
     }
+    mallopt(M_TRIM_THRESHOLD, glibcDefaultTrimThreshold);
 }
-BENCHMARK(wholeSweep)->Name("sweep/set");
+BENCHMARK(wholeSweepIntoKeptMemory)->Name("sweep/set, kept memory");
 
 void growthCycle(benchmark::State& state)
 {

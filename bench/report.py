@@ -13,9 +13,12 @@ MS = 1e6  # nanoseconds
 #  what the reference is, goal for the ratio or None). Math rows are made for every operation
 # the math program measures beside glm.
 ROWS = [
-    ("sweep: set, 300-point spiral x 101-point circle", "sweep/set", 1 * MS, "1 ms", 0.5),
-    ("sweep: growth cycle (seed + 299 addPathPoint)", "sweep/growth cycle", "sweep/set",
-     "set", None),
+    ("sweep: set, 300-point spiral x 101-point circle, into fresh memory",
+     "sweep/set, fresh memory", 1 * MS, "1 ms", 0.5),
+    ("sweep: set, the same, into memory the heap kept", "sweep/set, kept memory", 1 * MS, "1 ms",
+     0.5),
+    ("sweep: growth cycle (seed + 299 addPathPoint)", "sweep/growth cycle",
+     "sweep/set, kept memory", "set, kept memory", None),
     ("sweep: addPathPoint onto 30 points", "sweep/addPathPoint onto/30",
      "sweep/addPathPoint onto/3", "addPathPoint onto 3 points", 1.2),
     ("sweep: addPathPoint onto 299 points", "sweep/addPathPoint onto/299",
@@ -35,8 +38,9 @@ TO_NS = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
 
 
 def load(paths):
-    """Medians in ns by benchmark name, and the merged run contexts."""
-    medians, context = {}, {}
+    """Medians in ns by benchmark name, in the programs' registration order (repetitions run
+    interleaved, so the files' order is random), and the merged run contexts."""
+    found, context = [], {}
     for path in paths:
         with open(path) as f:
             data = json.load(f)
@@ -44,8 +48,9 @@ def load(paths):
         for b in data["benchmarks"]:
             if b.get("aggregate_name") == "median":
                 name = re.sub(r"/(manual|real)_time$", "", b["run_name"])
-                medians[name] = b["real_time"] * TO_NS[b["time_unit"]]
-    return medians, context
+                order = (path, b["family_index"], b["per_family_instance_index"])
+                found.append((order, name, b["real_time"] * TO_NS[b["time_unit"]]))
+    return {name: ns for _, name, ns in sorted(found)}, context
 
 
 def math_rows(medians):
