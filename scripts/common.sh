@@ -37,7 +37,7 @@ configure_and_build() {
   shift
   local flags=()
   # CI treats warnings as errors; a newcomer's newer compiler only warns.
-  [ -n "${CI:-}" ] && flags+=(-DCMAKE_CXX_FLAGS=-Werror)
+  [ -n "${CI:-}" ] && flags+=(-DCMAKE_CXX_FLAGS=-Werror -DCMAKE_C_FLAGS=-Werror)
   cmake -S "$ROOT" -B "$ROOT/$dir" "${flags[@]}" "$@" >/dev/null
   cmake --build "$ROOT/$dir" --parallel "$(nproc)"
 }
