@@ -48,8 +48,10 @@ std::string XvfbServer::start()
         dup2(devNull, STDERR_FILENO);
         const std::string fd = std::to_string(fds[1]);
         // The screen is larger than the window so that resized windows are never clipped.
+        // -noreset: the server would otherwise reset, refusing connections for a moment,
+        // whenever its last client leaves, as a program under test does when it ends.
         execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
-               "-nolisten", "tcp", static_cast<char*>(nullptr));
+               "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(fds[1]);
