@@ -1,4 +1,5 @@
 // The real program as a user meets it: its console lines, its window, the keys and the mouse.
+#include "DemoPicture.h"
 #include "RunningProgram.h"
 
 #include <X11/keysym.h>
@@ -7,30 +8,11 @@
 namespace
 {
 
-constexpr int overlayWidth = 248;
-constexpr int overlayHeight = 13;
+using demopicture::sceneBounds;
+using demopicture::whiteOverlayPixels;
+
 constexpr int leftButton = 1;
 constexpr int rightButton = 3;
-
-bool inOverlayCorner(const Screenshot& shot, int x, int y)
-{
-    return x < overlayWidth && y >= shot.height() - overlayHeight;
-}
-
-// Whatever the scene lights up: every lit pixel outside the overlay's corner.
-PixelBounds sceneBounds(const Screenshot& shot)
-{
-    return shot.bounds([&](int x, int y, Rgb colour)
-                       { return !colour.isBlack() && !inOverlayCorner(shot, x, y); });
-}
-
-int whiteOverlayPixels(const Screenshot& shot)
-{
-    return shot.countPixels(
-        [&](int x, int y, Rgb colour) {
-            return inOverlayCorner(shot, x, y) && colour == Rgb{255, 255, 255};
-        });
-}
 
 class DemoProgram : public testing::Test
 {
