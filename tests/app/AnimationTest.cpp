@@ -1,5 +1,6 @@
 // The growth of the pipe: one path point per displayed frame, a restart after the last one.
 #include "AppWindow.h"
+#include "StdoutCapture.h"
 #include "app/AppState.h"
 #include "app/FrameLoop.h"
 #include "app/Input.h"
@@ -58,16 +59,12 @@ TEST_F(AppWindowTest, PausedFramesRedrawTheSamePipe)
 
 TEST_F(AppWindowTest, SpacePrintsTheStateBeforeThePressAndTogglesIt)
 {
-    testing::internal::CaptureStdout();
-    app::keyboardCB(' ', 0, 0);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "SPACE: 1\n");
+    EXPECT_EQ(capturedStdout([] { app::keyboardCB(' ', 0, 0); }), "SPACE: 1\n");
     EXPECT_FALSE(app::animating);
     displayFrames(3);
     expectPipeUpTo(0);
 
-    testing::internal::CaptureStdout();
-    app::keyboardCB(' ', 0, 0);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "SPACE: 0\n");
+    EXPECT_EQ(capturedStdout([] { app::keyboardCB(' ', 0, 0); }), "SPACE: 0\n");
     EXPECT_TRUE(app::animating);
     displayFrames(1);
     expectPipeUpTo(1);

@@ -3,26 +3,7 @@
 
 #include "AppWindow.h"
 #include "PipeColour.h"
-
-#include <iostream>
-#include <sstream>
-#include <string>
-
-// Redirects std::cout for as long as it lives, so a failed assertion cannot leave it redirected.
-class StdoutCapture
-{
-public:
-    StdoutCapture() : original(std::cout.rdbuf(captured.rdbuf())) {}
-    ~StdoutCapture() { std::cout.rdbuf(original); }
-    StdoutCapture(const StdoutCapture&) = delete;
-    StdoutCapture& operator=(const StdoutCapture&) = delete;
-
-    std::string text() const { return captured.str(); }
-
-private:
-    std::ostringstream captured;
-    std::streambuf* original;
-};
+#include "StdoutCapture.h"
 
 // The three lines of a probe that finds everything, as Mesa's llvmpipe does.
 extern const char* const everythingSupported;

@@ -1,6 +1,7 @@
 // The scene the demo builds before any window exists: spiral, circle and the seeded pipe.
 #include "app/Scene.h"
 
+#include "StdoutCapture.h"
 #include "app/AppState.h"
 
 #include <cmath>
@@ -125,9 +126,7 @@ TEST(SceneSetUp, PrintsTheEndsOfTheSpiralAndSeedsThePipeWithItsFirstPoint)
     app::mouseRightDown = true;
     app::currIndex = 17;
 
-    testing::internal::CaptureStdout();
-    EXPECT_TRUE(app::initSharedMem());
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(capturedStdout([] { EXPECT_TRUE(app::initSharedMem()); }),
               "fitst point: (4, -3, 0)\nlast point: (-1.00001, 3.00001, 9.72043e-05)\n");
 
     EXPECT_EQ(app::path.size(), 300u);

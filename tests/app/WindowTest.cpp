@@ -2,6 +2,7 @@
 #include "app/Window.h"
 
 #include "AppWindow.h"
+#include "StdoutCapture.h"
 #include "app/AppState.h"
 
 #include <GL/freeglut.h>
@@ -68,9 +69,7 @@ class ReshapeTest : public AppWindowTest, public testing::WithParamInterface<Win
 TEST_P(ReshapeTest, SetsViewportAndPerspectiveForTheNewSizeAndReportsIt)
 {
     const WindowSize& size = GetParam();
-    testing::internal::CaptureStdout();
-    app::reshapeCB(size.width, size.height);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(capturedStdout([&] { app::reshapeCB(size.width, size.height); }),
               "window resized: " + std::to_string(size.width) + " x " +
                   std::to_string(size.height) + "\n");
 

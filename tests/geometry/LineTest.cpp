@@ -1,7 +1,7 @@
 // Line: construction from 2D forms, line-line intersection and its parallel test, printing.
 #include "geometry/Line.h"
 
-#include "CapturedStdout.h"
+#include "StdoutCapture.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

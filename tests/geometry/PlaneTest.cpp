@@ -1,7 +1,7 @@
 // Plane: coefficients and derived values, point distance, normalisation, intersections, printing.
 #include "geometry/Plane.h"
 
-#include "CapturedStdout.h"
+#include "StdoutCapture.h"
 #include "TestSupport.h"
 
 #include <cmath>
