@@ -56,13 +56,18 @@ struct Vec4Constant
     GLfloat value[4];
 };
 
+// The light is white with a grey ambient part; the material is yellow, highlights included.
+// clang-format off
 const Vec4Constant vec4Constants[] = {
     {&uniformLightPosition, {0, 0, 1, 0}}, // w = 0: directional, along +z of eye space
-    {&uniformLightAmbient, {0.3f, 0.3f, 0.3f, 1}}, {&uniformLightDiffuse, {0.7f, 0.7f, 0.7f, 1}},
-    {&uniformLightSpecular, {1, 1, 1, 1}},         {&uniformMaterialAmbient, {0.3f, 0.3f, 0.3f, 1}},
-    {&uniformMaterialDiffuse, {1, 1, 0, 1}},  // yellow; its alpha is the fragment's
-    {&uniformMaterialSpecular, {1, 1, 0, 1}}, // yellow highlights, not white ones
+    {&uniformLightAmbient, {0.3f, 0.3f, 0.3f, 1}},
+    {&uniformLightDiffuse, {0.7f, 0.7f, 0.7f, 1}},
+    {&uniformLightSpecular, {1, 1, 1, 1}},
+    {&uniformMaterialAmbient, {0.3f, 0.3f, 0.3f, 1}},
+    {&uniformMaterialDiffuse, {1, 1, 0, 1}}, // its alpha is the fragment's
+    {&uniformMaterialSpecular, {1, 1, 0, 1}}, // blue 0: yellow highlights, not white
 };
+// clang-format on
 
 constexpr GLfloat materialShininess = 16;
 
