@@ -79,14 +79,17 @@ public:
     Matrix4 operator*(const Matrix4& rhs) const
     {
         Matrix4 product;
+        // A whole result column from one read of the right-hand column lets the compiler
+        // broadcast each of its four elements over a column of this matrix.
         for (int c = 0; c < 4; ++c)
         {
+            const float* b = rhs.elements + 4 * c;
+            const float b0 = b[0], b1 = b[1], b2 = b[2], b3 = b[3];
+            float* column = product.elements + 4 * c;
             for (int r = 0; r < 4; ++r)
             {
-                product.elements[4 * c + r] = elements[r] * rhs.elements[4 * c] +
-                                              elements[4 + r] * rhs.elements[4 * c + 1] +
-                                              elements[8 + r] * rhs.elements[4 * c + 2] +
-                                              elements[12 + r] * rhs.elements[4 * c + 3];
+                column[r] = elements[r] * b0 + elements[4 + r] * b1 + elements[8 + r] * b2 +
+                            elements[12 + r] * b3;
             }
         }
         return product;
