@@ -414,24 +414,44 @@ Matrix4& Matrix4::invertProjective()
 
 namespace
 {
-// The determinant of the 3x3 minor of m without the given row and column, its nine elements
-// taken in storage order.
-float minorDeterminant(const Matrix4& m, int row, int column)
+// The storage indices of the 3x3 minor without a row and a column, in storage order. Fixed at
+// compile time, so that reading a minor is nine loads rather than a scan with a test per element.
+struct MinorIndices
 {
-    float rest[9];
-    int n = 0;
-    for (int c = 0; c < 4; ++c)
+    int of[4][4][9]; // [row][column]
+};
+
+constexpr MinorIndices makeMinorIndices()
+{
+    MinorIndices minors{};
+    for (int row = 0; row < 4; ++row)
     {
-        for (int r = 0; r < 4; ++r)
+        for (int column = 0; column < 4; ++column)
         {
-            if (r != row && c != column)
+            int n = 0;
+            for (int c = 0; c < 4; ++c)
             {
-                rest[n++] = m[4 * c + r];
+                for (int r = 0; r < 4; ++r)
+                {
+                    if (r != row && c != column)
+                    {
+                        minors.of[row][column][n++] = 4 * c + r;
+                    }
+                }
             }
         }
     }
-    return m.getCofactor(rest[0], rest[1], rest[2], rest[3], rest[4], rest[5], rest[6], rest[7],
-                         rest[8]);
+    return minors;
+}
+
+constexpr MinorIndices minorIndices = makeMinorIndices();
+
+// The determinant of the 3x3 minor of m without the given row and column.
+float minorDeterminant(const Matrix4& m, int row, int column)
+{
+    const int(&k)[9] = minorIndices.of[row][column];
+    return m.getCofactor(m[k[0]], m[k[1]], m[k[2]], m[k[3]], m[k[4]], m[k[5]], m[k[6]], m[k[7]],
+                         m[k[8]]);
 }
 
 // Expansion along the first column; its four minors are also row 0 of the adjugate.
