@@ -309,18 +309,15 @@ Matrix4& Matrix4::invert()
     return invertGeneral();
 }
 
-// Trusts the caller that the 3x3 part is a rotation: its inverse is then its transpose.
+// Trusts the caller that the 3x3 part is a rotation: its inverse is then its transpose. Built
+// whole from the old elements, the result is four column stores instead of swaps in memory.
 Matrix4& Matrix4::invertEuclidean()
 {
-    std::swap(elements[1], elements[4]);
-    std::swap(elements[2], elements[8]);
-    std::swap(elements[6], elements[9]);
-
-    float* e = elements;
+    const float* e = elements;
     const float x = e[12], y = e[13], z = e[14];
-    e[12] = -(e[0] * x + e[4] * y + e[8] * z);
-    e[13] = -(e[1] * x + e[5] * y + e[9] * z);
-    e[14] = -(e[2] * x + e[6] * y + e[10] * z);
+    *this = Matrix4(e[0], e[4], e[8], e[3], e[1], e[5], e[9], e[7], e[2], e[6], e[10], e[11],
+                    -(e[0] * x + e[1] * y + e[2] * z), -(e[4] * x + e[5] * y + e[6] * z),
+                    -(e[8] * x + e[9] * y + e[10] * z), e[15]);
     return *this;
 }
 
