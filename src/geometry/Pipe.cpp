@@ -6,6 +6,7 @@
 #include "math/Matrices.h"
 
 #include <cstddef>
+#include <utility>
 
 Pipe::Pipe(const std::vector<Vector3>& path, const std::vector<Vector3>& contour)
 {
@@ -37,17 +38,16 @@ void Pipe::addPathPoint(const Vector3& point)
     const int n = getPathCount();
     if (n == 1)
     {
-        appendFirstRing();
+        placeRing(0, transformFirstContour());
         return;
     }
     if (n >= 3)
     {
         // The former end point now has an outgoing segment: its ring moves from the end plane
         // to the mitre plane, and must be there before the new ring is projected from it.
-        contours[n - 2] = projectContour(n - 3, n - 2);
-        normals[n - 2] = computeContourNormal(n - 2);
+        placeRing(n - 2, projectContour(n - 3, n - 2));
     }
-    appendProjectedRing(n - 1);
+    placeRing(n - 1, projectContour(n - 2, n - 1));
 }
 
 const Vector3& Pipe::getPathPoint(int index) const
@@ -61,28 +61,33 @@ const std::vector<Vector3>& Pipe::getContour(int index) const
     return contours.at(static_cast<std::size_t>(index));
 }
 
+// Each new ring takes its old one's slot, and the storage that frees is where the next ring is
+// allocated. Freeing every ring first lets the heap hand the pipe's memory back to the kernel,
+// and faulting it in again costs more than the sweep itself.
 void Pipe::generateContours()
 {
-    contours.clear();
-    normals.clear();
-    if (path.empty())
-        return;
     contours.reserve(path.size());
     normals.reserve(path.size());
-    appendFirstRing();
-    for (int i = 1; i < getPathCount(); ++i)
-        appendProjectedRing(i);
+    if (!path.empty())
+    {
+        placeRing(0, transformFirstContour());
+        for (int i = 1; i < getPathCount(); ++i)
+            placeRing(i, projectContour(i - 1, i));
+    }
+    contours.resize(path.size());
+    normals.resize(path.size());
 }
 
-void Pipe::appendFirstRing()
+void Pipe::placeRing(int pathIndex, std::vector<Vector3> ring)
 {
-    contours.push_back(transformFirstContour());
-    normals.push_back(computeContourNormal(0));
-}
-
-void Pipe::appendProjectedRing(int pathIndex)
-{
-    contours.push_back(projectContour(pathIndex - 1, pathIndex));
+    const auto at = static_cast<std::size_t>(pathIndex);
+    if (at < contours.size())
+    {
+        contours[at] = std::move(ring);
+        normals[at] = computeContourNormal(pathIndex);
+        return;
+    }
+    contours.push_back(std::move(ring));
     normals.push_back(computeContourNormal(pathIndex));
 }
 

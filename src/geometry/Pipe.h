@@ -26,8 +26,8 @@ public:
 
 private:
     void generateContours();
-    void appendFirstRing();
-    void appendProjectedRing(int pathIndex);
+    // Ring pathIndex and its normals: over the old ones where the pipe has them, else appended.
+    void placeRing(int pathIndex, std::vector<Vector3> ring);
     // Ring 0: the contour turned to follow the first segment and moved to the first point;
     // `contour` itself stays as passed in. Needs a non-empty path.
     std::vector<Vector3> transformFirstContour() const;
