@@ -14,9 +14,7 @@ namespace
 constexpr int spiralPoints = 300;
 constexpr int glibcDefaultTrimThreshold = 128 * 1024;
 
-// Regenerating frees the previous rings before the new ones are allocated. Whether glibc then
-// hands that memory back to the kernel, so that the new rings fault it in again, depends on what
-// else the heap holds; each case is measured on its own, made certain.
+// A pipe built where there was none needs memory the kernel has to hand out, page by page.
 void wholeSweepIntoFreshMemory(benchmark::State& state)
 {
     benchscene::initDemoScene();
@@ -33,10 +31,13 @@ void wholeSweepIntoFreshMemory(benchmark::State& state)
 }
 BENCHMARK(wholeSweepIntoFreshMemory)->Name("sweep/set, fresh memory")->UseManualTime();
 
-void wholeSweepIntoKeptMemory(benchmark::State& state)
+// Regenerating over the previous sweep, with glibc's trim threshold at either end: at 0 the heap
+// gives every freed byte at its top back to the kernel at once, at its maximum never. Whatever a
+// sweep frees before it allocates again shows as the difference between the two.
+void wholeSweepOverThePrevious(benchmark::State& state, int trimThreshold)
 {
     benchscene::initDemoScene();
-    mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
+    mallopt(M_TRIM_THRESHOLD, trimThreshold);
     Pipe pipe;
     for (auto _ : state)
     {
@@ -45,7 +46,9 @@ void wholeSweepIntoKeptMemory(benchmark::State& state)
     }
     mallopt(M_TRIM_THRESHOLD, glibcDefaultTrimThreshold);
 }
-BENCHMARK(wholeSweepIntoKeptMemory)->Name("sweep/set, kept memory");
+BENCHMARK_CAPTURE(wholeSweepOverThePrevious, returned, 0)->Name("sweep/set, memory returned");
+BENCHMARK_CAPTURE(wholeSweepOverThePrevious, kept, std::numeric_limits<int>::max())
+    ->Name("sweep/set, kept memory");
 
 void growthCycle(benchmark::State& state)
 {

@@ -15,6 +15,8 @@ MS = 1e6  # nanoseconds
 ROWS = [
     ("sweep: set, 300-point spiral x 101-point circle, into fresh memory",
      "sweep/set, fresh memory", 1 * MS, "1 ms", 0.5),
+    ("sweep: set, the same, over the last sweep, freed memory returned at once",
+     "sweep/set, memory returned", 1 * MS, "1 ms", 0.5),
     ("sweep: set, the same, into memory the heap kept", "sweep/set, kept memory", 1 * MS, "1 ms",
      0.5),
     ("sweep: growth cycle (seed + 299 addPathPoint)", "sweep/growth cycle",
