@@ -35,7 +35,9 @@ ensure_packages() {
 configure_and_build() {
   local dir="$1"
   shift
-  local flags=()
+  # Every script needs the tests' targets (the GL benchmarks share their private display), and a
+  # cache left at OFF must not turn ./scripts/test into a run of no tests.
+  local flags=(-DTUBESWEEP_BUILD_TESTS=ON)
   # CI treats warnings as errors; a newcomer's newer compiler only warns.
   [ -n "${CI:-}" ] && flags+=(-DCMAKE_CXX_FLAGS=-Werror -DCMAKE_C_FLAGS=-Werror)
   cmake -S "$ROOT" -B "$ROOT/$dir" "${flags[@]}" "$@" >/dev/null
