@@ -5,6 +5,7 @@
 #include "app/Capabilities.h"
 #include "app/PipeBuffers.h"
 #include "app/Scene.h"
+#include "geometry/Shapes.h"
 
 const char* const everythingSupported = "Video card supports GL_ARB_vertex_buffer_object.\n"
                                         "Video card supports GLSL.\n"
@@ -21,7 +22,7 @@ void LitPipeWindowTest::SetUp()
 void showPipeOf(int contourCount)
 {
     // The demo's own spiral when contourCount is its 300 points.
-    app::pipe.set(app::buildSpiralPath(4, 1, -3, 3, 4.5f, contourCount), app::circle);
+    app::pipe.set(demoSpiralPath(contourCount), app::circle);
     app::animating = false;
     StdoutCapture timings;
     app::updateVbo();

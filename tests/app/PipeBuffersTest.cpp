@@ -5,6 +5,7 @@
 #include "LitPipeWindow.h"
 #include "app/AppState.h"
 #include "app/Scene.h"
+#include "geometry/Shapes.h"
 
 #include <gmock/gmock.h>
 #include <vector>
@@ -96,7 +97,7 @@ class PipeBufferTimingTest : public LitPipeWindowTest,
 
 TEST_P(PipeBufferTimingTest, ReportSizeAndBothUploadTimesAtExactlyThreeHundredRings)
 {
-    app::pipe.set(app::buildSpiralPath(4, 1, -3, 3, 4.5f, GetParam().rings), app::circle);
+    app::pipe.set(demoSpiralPath(GetParam().rings), app::circle);
     StdoutCapture output;
     app::updateVbo();
     EXPECT_THAT(output.text(), MatchesRegex(GetParam().expectedOutput));

@@ -106,7 +106,7 @@ TEST(PipeDegenerate, RingPointOnItsPathPointGetsANaNNormalOnly)
 
 TEST(PipeDegenerate, EmptyContourGivesOneEmptyRingPerPathPoint)
 {
-    const std::vector<Vector3> path = app::buildSpiralPath(4, 1, -3, 3, 4.5f, 12);
+    const std::vector<Vector3> path = demoSpiralPath(12);
     Pipe pipe(path, {});
     for (const Pipe& built : {pipe, grownFrom(path, {})})
     {

@@ -26,7 +26,7 @@ std::string caseName(const testing::TestParamInfo<PathCase>& info)
     return info.param.name;
 }
 
-const std::vector<Vector3> demoCircle = app::buildCircle(0.5f, 100);
+const std::vector<Vector3> theDemoCircle = demoCircle();
 // Off-centre and unevenly spaced, so no symmetry of the circle can hide a misplaced point.
 const std::vector<Vector3> lopsided{
     {1, 0.2f, 0}, {0.3f, 0.9f, 0}, {-0.7f, 0.1f, 0}, {-0.2f, -0.6f, 0}, {0.8f, -0.5f, 0}};
@@ -94,15 +94,15 @@ protected:
 
 TEST_P(PipeInvariants, HoldAfterConstructionFromPathAndContour)
 {
-    const Pipe pipe(path(), demoCircle);
-    expectSweepInvariants(pipe, demoCircle, firstSegmentOr(path(), unturned));
+    const Pipe pipe(path(), theDemoCircle);
+    expectSweepInvariants(pipe, theDemoCircle, firstSegmentOr(path(), unturned));
 }
 
 TEST_P(PipeInvariants, HoldAfterSetReplacesAnEarlierPipe)
 {
     Pipe pipe(randomWalk(7, 12), lopsided);
-    pipe.set(path(), demoCircle);
-    expectSweepInvariants(pipe, demoCircle, firstSegmentOr(path(), unturned));
+    pipe.set(path(), theDemoCircle);
+    expectSweepInvariants(pipe, theDemoCircle, firstSegmentOr(path(), unturned));
 }
 
 TEST_P(PipeInvariants, HoldAfterSetPathKeepsTheContour)
@@ -116,7 +116,7 @@ TEST_P(PipeInvariants, HoldAfterSetPathKeepsTheContour)
 
 TEST_P(PipeInvariants, HoldAfterSetContourKeepsThePath)
 {
-    Pipe pipe(path(), demoCircle);
+    Pipe pipe(path(), theDemoCircle);
     pipe.setContour(lopsided);
     expectSweepInvariants(pipe, lopsided, firstSegmentOr(path(), unturned));
 }
@@ -124,12 +124,12 @@ TEST_P(PipeInvariants, HoldAfterSetContourKeepsThePath)
 TEST_P(PipeInvariants, HoldAfterEveryPointAddedToASeed)
 {
     Pipe pipe;
-    pipe.set({}, demoCircle);
-    expectSweepInvariants(pipe, demoCircle, unturned);
+    pipe.set({}, theDemoCircle);
+    expectSweepInvariants(pipe, theDemoCircle, unturned);
     for (const Vector3& point : path())
     {
         pipe.addPathPoint(point);
-        expectSweepInvariants(pipe, demoCircle, unturned);
+        expectSweepInvariants(pipe, theDemoCircle, unturned);
         if (HasFatalFailure())
             return;
     }
@@ -138,9 +138,8 @@ TEST_P(PipeInvariants, HoldAfterEveryPointAddedToASeed)
 INSTANTIATE_TEST_SUITE_P(Paths, PipeInvariants,
                          testing::Values(PathCase{"empty", {}}, PathCase{"onePoint", {{1, 2, 3}}},
                                          PathCase{"twoPoints", {{1, 2, 3}, {2, 0, 5}}},
-                                         PathCase{"demoSpiral",
-                                                  app::buildSpiralPath(4, 1, -3, 3, 4.5f, 300)},
-                                         PathCase{"closedCircle", app::buildCircle(0.5f, 100)},
+                                         PathCase{"demoSpiral", demoSpiralPath()},
+                                         PathCase{"closedCircle", demoCircle()},
                                          PathCase{"randomWalkA", randomWalk(1, 40)},
                                          PathCase{"randomWalkB", randomWalk(2024, 40)}),
                          caseName);

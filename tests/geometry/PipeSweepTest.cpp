@@ -113,7 +113,7 @@ TEST(PipeSweep, SetPathTwiceInARowSweepsTheSameCrossSection)
     for (const auto& path : paths)
     {
         SCOPED_TRACE(testing::Message() << "path from " << path[0]);
-        Pipe pipe(app::buildSpiralPath(4, 1, -3, 3, 4.5f, 20), unitCircle);
+        Pipe pipe(demoSpiralPath(20), unitCircle);
         pipe.setPath(path);
         pipe.setPath(path);
         expectSamePipe(pipe, Pipe(path, unitCircle));
@@ -152,9 +152,9 @@ TEST(PipeSweep, ContourGivenWithAnEmptyPathIsPlacedAtTheFirstAddedPoint)
 TEST(PipeSweep, SetWithOnePointAfterGrowthKeepsOnlyTheNewSeed)
 {
     Pipe pipe({{0, 0, 0}}, unitCircle);
-    for (const Vector3& point : app::buildSpiralPath(4, 1, -3, 3, 4.5f, 30))
+    for (const Vector3& point : demoSpiralPath(30))
         pipe.addPathPoint(point);
-    const std::vector<Vector3> smaller = app::buildCircle(0.5f, 8);
+    const std::vector<Vector3> smaller = buildCircle(0.5f, 8);
     pipe.set({{4, -3, 0}}, smaller);
     ASSERT_EQ(pipe.getPathCount(), 1);
     ASSERT_EQ(pipe.getContourCount(), 1);
@@ -165,9 +165,9 @@ TEST(PipeSweep, SetWithOnePointAfterGrowthKeepsOnlyTheNewSeed)
 TEST(PipeSweep, GrowthMatchesGenerationWhenTheFirstSegmentAlreadyFollowsZ)
 {
     // A first segment along +z makes the turned and the merely moved ring 0 agree.
-    std::vector<Vector3> path = app::buildSpiralPath(4, 1, -3, 3, 4.5f, 300);
+    std::vector<Vector3> path = demoSpiralPath();
     path.insert(path.begin(), path.front() - Vector3(0, 0, 0.5f));
-    const std::vector<Vector3> circle = app::buildCircle(0.5f, 100);
+    const std::vector<Vector3> circle = demoCircle();
 
     Pipe grown({path.front()}, circle);
     for (std::size_t i = 1; i < path.size(); ++i)
@@ -177,8 +177,8 @@ TEST(PipeSweep, GrowthMatchesGenerationWhenTheFirstSegmentAlreadyFollowsZ)
 
 TEST(PipeSweep, GrowthFromASeedKeepsRingZeroFlatWhereGenerationTurnsIt)
 {
-    const std::vector<Vector3> path = app::buildSpiralPath(4, 1, -3, 3, 4.5f, 300);
-    const std::vector<Vector3> circle = app::buildCircle(0.5f, 100);
+    const std::vector<Vector3> path = demoSpiralPath();
+    const std::vector<Vector3> circle = demoCircle();
     Pipe grown({path.front()}, circle);
     for (std::size_t i = 1; i < path.size(); ++i)
         grown.addPathPoint(path[i]);

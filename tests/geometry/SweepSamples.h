@@ -1,7 +1,7 @@
 // Paths and contours the sweep tests share: the demo's own spiral and circle, and random walks.
 #pragma once
 
-#include "app/Scene.h"
+#include "geometry/Shapes.h"
 #include "math/Vectors.h"
 
 #include <vector>
