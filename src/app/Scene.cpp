@@ -4,8 +4,8 @@
 #include "app/AppState.h"
 #include "geometry/Shapes.h"
 #include "gl/glExtension.h"
+#include "gl/glPlatform.h"
 
-#include <GL/glx.h>
 #include <iostream>
 
 namespace app
@@ -47,7 +47,7 @@ void clearSharedMem()
     if (!vboSupported)
         return;
     // After the window is closed its context is gone: there is nothing left to delete then.
-    if (glXGetCurrentContext() != nullptr && pglDeleteBuffers != nullptr)
+    if (glPlatform::hasCurrentContext() && pglDeleteBuffers != nullptr)
     {
         pglDeleteBuffers(1, &vboId);
         pglDeleteBuffers(1, &iboId);

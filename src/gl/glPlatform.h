@@ -1,4 +1,4 @@
-// The window system's side of the registry, implemented once per window system (glxPlatform.cpp).
+// The window system's side of the GL: implemented once per window system (glxPlatform.cpp).
 #pragma once
 
 // What the window system hands out for an entry point; cast to the entry point's type to call it.
@@ -6,6 +6,9 @@ using EntryPointAddress = void (*)();
 
 namespace glPlatform
 {
+// Whether this thread has a current GL context: GL calls without one must not be made.
+bool hasCurrentContext();
+
 // The named entry point of the current context, or null when the window system has none.
 EntryPointAddress lookUpEntryPoint(const char* name);
 

@@ -1,7 +1,12 @@
-// The registry's window-system operations on GLX.
+// The window-system operations on GLX.
 #include "gl/glPlatform.h"
 
 #include <GL/glx.h>
+
+bool glPlatform::hasCurrentContext()
+{
+    return glXGetCurrentContext() != nullptr;
+}
 
 EntryPointAddress glPlatform::lookUpEntryPoint(const char* name)
 {

@@ -24,6 +24,11 @@ const GLubyte* glGetString(GLenum name)
     return reinterpret_cast<const GLubyte*>(fakeWindowSystem.glExtensions);
 }
 
+bool glPlatform::hasCurrentContext()
+{
+    return fakeWindowSystem.glExtensions != nullptr;
+}
+
 EntryPointAddress glPlatform::lookUpEntryPoint(const char* name)
 {
     fakeWindowSystem.lookedUp.emplace_back(name);
