@@ -23,12 +23,6 @@ void reportSupport(bool supported, const char* capability)
         std::cout << "[WARNING] Video card does NOT support " << capability << "." << std::endl;
 }
 
-// The buffer names are made and released here; uploading them is the pipe buffers' business.
-bool bufferNameEntryPointsLoaded()
-{
-    return pglGenBuffers && pglDeleteBuffers;
-}
-
 } // namespace
 
 void probeCapabilities()
@@ -36,13 +30,9 @@ void probeCapabilities()
     glExtension& registry = glExtension::getInstance();
 
     // GLX hands out an address for any name, so only a loaded group proves an entry point.
-    vboSupported = registry.isSupported("GL_ARB_vertex_buffer_object") &&
-                   bufferNameEntryPointsLoaded() && pipeBufferEntryPointsLoaded();
-    if (vboSupported)
-    {
-        pglGenBuffers(1, &vboId);
-        pglGenBuffers(1, &iboId);
-    }
+    vboSupported =
+        registry.isSupported("GL_ARB_vertex_buffer_object") && pipeBufferEntryPointsLoaded();
+    createPipeBuffers();
     reportSupport(vboSupported, "GL_ARB_vertex_buffer_object");
 
     glslSupported = registry.isSupported("GL_ARB_vertex_program") &&

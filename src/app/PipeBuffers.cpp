@@ -1,8 +1,10 @@
-// Copies the pipe's rings into its vertex buffer and stitches them into one triangle strip.
+// Owns the pipe's two buffers: makes them, copies the rings into the vertex buffer, stitches
+// them into one triangle strip, and deletes them.
 #include "app/PipeBuffers.h"
 
 #include "app/AppState.h"
 #include "gl/glExtension.h"
+#include "gl/glPlatform.h"
 
 #include <cstddef>
 #include <iostream>
@@ -16,8 +18,7 @@ namespace
 
 // The path's length: the upload times are printed once per growth cycle, at its end.
 constexpr std::size_t timedContourCount = 300;
-constexpr std::size_t floatsPerVector = 3;
-constexpr std::size_t bytesPerVector = floatsPerVector * sizeof(GLfloat);
+constexpr std::size_t floatsPerVector = PipeBufferLayout::floatsPerVector;
 
 using Rings = std::vector<std::vector<Vector3>>;
 
@@ -46,14 +47,12 @@ void packVertices(const Rings& contours, const Rings& normals, std::size_t point
 // Each pair joins point j of the next ring to point j of this one; the strip runs on from one
 // segment into the next without a restart. Written into a list sized once, since a push_back per
 // index cost five times as much.
-std::vector<GLuint> buildStripIndices(std::size_t contourCount, std::size_t pointCount)
+std::vector<GLuint> buildStripIndices(const PipeBufferLayout& layout)
 {
-    if (contourCount < 2)
-        return {};
-    std::vector<GLuint> indices(2 * pointCount * (contourCount - 1));
+    std::vector<GLuint> indices(layout.indexCount());
     for (std::size_t at = 0, first = 0; at < indices.size(); at += 2, ++first)
     {
-        indices[at] = static_cast<GLuint>(first + pointCount);
+        indices[at] = static_cast<GLuint>(first + layout.pointCount);
         indices[at + 1] = static_cast<GLuint>(first);
     }
     return indices;
@@ -72,33 +71,49 @@ void uploadWhole(const std::vector<GLfloat>& vertices)
 
 } // namespace
 
+PipeBufferLayout PipeBufferLayout::of(const Pipe& pipe)
+{
+    PipeBufferLayout layout;
+    if (pipe.getContourCount() > 0)
+    {
+        layout.contourCount = static_cast<std::size_t>(pipe.getContourCount());
+        layout.pointCount = pipe.getContour(0).size();
+    }
+    return layout;
+}
+
+void createPipeBuffers()
+{
+    if (!vboSupported)
+        return;
+    pglGenBuffers(1, &vboId);
+    pglGenBuffers(1, &iboId);
+}
+
 void updateVbo()
 {
     if (!vboSupported)
         return;
+    const PipeBufferLayout layout = PipeBufferLayout::of(pipe);
+    // An empty pipe has nothing to show.
+    if (layout.contourCount == 0)
+        return;
     const Rings& contours = pipe.getContours();
     const Rings& normals = pipe.getNormals();
-    // An empty pipe has no ring 0 to take the point count from, and nothing to show.
-    if (contours.empty())
-        return;
-    const std::size_t contourCount = contours.size();
-    const std::size_t pointCount = pipe.getContour(0).size();
-    const bool timed = contourCount == timedContourCount;
-    const std::size_t ringBytes = bytesPerVector * pointCount;
-    const std::size_t normalsOffset = ringBytes * contourCount;
-    std::vector<GLfloat> vertices(2 * floatsPerVector * contourCount * pointCount, 0.0f);
+    const bool timed = layout.contourCount == timedContourCount;
+    std::vector<GLfloat> vertices(layout.vertexBytes() / sizeof(GLfloat), 0.0f);
 
     // Method 1: one upload of a prepared array.
     if (timed)
         t1.start();
-    packVertices(contours, normals, pointCount, vertices);
+    packVertices(contours, normals, layout.pointCount, vertices);
     pglBindBuffer(GL_ARRAY_BUFFER, vboId);
     uploadWhole(vertices);
     pglBindBuffer(GL_ARRAY_BUFFER, 0);
     if (timed)
     {
         t1.stop();
-        std::cout << "BUFFER SIZE: " << 2 * normalsOffset << " bytes" << std::endl;
+        std::cout << "BUFFER SIZE: " << layout.vertexBytes() << " bytes" << std::endl;
         std::cout << "CASE 1: " << t1.getElapsedTimeInMilliSec() << " ms" << std::endl;
         t2.start();
     }
@@ -106,12 +121,13 @@ void updateVbo()
     // Method 2: the same bytes again, then ring by ring over them.
     pglBindBuffer(GL_ARRAY_BUFFER, vboId);
     uploadWhole(vertices);
-    for (std::size_t i = 0; i < contourCount; ++i)
+    const GLsizeiptr ringBytes = byteSize(layout.ringBytes());
+    for (std::size_t i = 0; i < layout.contourCount; ++i)
     {
-        pglBufferSubData(GL_ARRAY_BUFFER, byteSize(ringBytes * i), byteSize(ringBytes),
+        pglBufferSubData(GL_ARRAY_BUFFER, byteSize(layout.ringOffset(i)), ringBytes,
                          contours[i].data());
-        pglBufferSubData(GL_ARRAY_BUFFER, byteSize(normalsOffset + ringBytes * i),
-                         byteSize(ringBytes), normals[i].data());
+        pglBufferSubData(GL_ARRAY_BUFFER, byteSize(layout.normalsOffset() + layout.ringOffset(i)),
+                         ringBytes, normals[i].data());
     }
     pglBindBuffer(GL_ARRAY_BUFFER, 0);
     if (timed)
@@ -120,16 +136,30 @@ void updateVbo()
         std::cout << "CASE 2: " << t2.getElapsedTimeInMilliSec() << " ms" << std::endl;
     }
 
-    const std::vector<GLuint> indices = buildStripIndices(contourCount, pointCount);
+    const std::vector<GLuint> indices = buildStripIndices(layout);
     pglBindBuffer(GL_ELEMENT_ARRAY_BUFFER, iboId);
     pglBufferData(GL_ELEMENT_ARRAY_BUFFER, byteSize(indices.size() * sizeof(GLuint)),
                   indices.empty() ? nullptr : indices.data(), GL_DYNAMIC_DRAW);
     pglBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 }
 
+void destroyPipeBuffers()
+{
+    if (!vboSupported)
+        return;
+    // After the window is closed its context is gone: there is nothing left to delete then.
+    if (glPlatform::hasCurrentContext() && pglDeleteBuffers != nullptr)
+    {
+        pglDeleteBuffers(1, &vboId);
+        pglDeleteBuffers(1, &iboId);
+    }
+    iboId = 0;
+    vboId = 0;
+}
+
 bool pipeBufferEntryPointsLoaded()
 {
-    return pglBindBuffer && pglBufferData && pglBufferSubData;
+    return pglGenBuffers && pglDeleteBuffers && pglBindBuffer && pglBufferData && pglBufferSubData;
 }
 
 } // namespace app

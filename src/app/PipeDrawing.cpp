@@ -2,6 +2,7 @@
 #include "app/PipeDrawing.h"
 
 #include "app/AppState.h"
+#include "app/PipeBuffers.h"
 #include "gl/glExtension.h"
 
 #include <cstdint>
@@ -12,7 +13,7 @@ namespace app
 namespace
 {
 
-constexpr GLint componentsPerVector = 3;
+constexpr GLint componentsPerVector = static_cast<GLint>(PipeBufferLayout::floatsPerVector);
 
 // The model-view's rotation alone: the shader multiplies normals with w = 1, so the
 // translation has to go.
@@ -38,14 +39,10 @@ void drawPipe()
     // Without buffer objects there is nothing to draw from, and their entry points may be null.
     if (!glslSupported || !vboSupported)
         return;
-    const GLsizei contourCount = pipe.getContourCount();
-    // No ring 0 to take the point count from.
-    if (contourCount == 0)
+    const PipeBufferLayout layout = PipeBufferLayout::of(pipe);
+    // A pipe without rings has no buffers filled for it.
+    if (layout.contourCount == 0)
         return;
-    const GLsizei pointCount = static_cast<GLsizei>(pipe.getContour(0).size());
-    const std::uintptr_t normalsOffset = sizeof(GLfloat) * componentsPerVector *
-                                         static_cast<std::uintptr_t>(contourCount) *
-                                         static_cast<std::uintptr_t>(pointCount);
 
     matrixModelView =
         Matrix4().rotateY(cameraAngleY).rotateX(cameraAngleX).translate(0, 0, -cameraDistance);
@@ -60,7 +57,7 @@ void drawPipe()
     pglVertexAttribPointer(attribVertexPosition, componentsPerVector, GL_FLOAT, GL_FALSE, 0,
                            bufferOffset(0));
     pglVertexAttribPointer(attribVertexNormal, componentsPerVector, GL_FLOAT, GL_FALSE, 0,
-                           bufferOffset(normalsOffset));
+                           bufferOffset(layout.normalsOffset()));
     pglUniformMatrix4fv(uniformMatrixModelView, 1, GL_FALSE, matrixModelView.data());
     pglUniformMatrix4fv(uniformMatrixModelViewProjection, 1, GL_FALSE, modelViewProjection.data());
     pglUniformMatrix4fv(uniformMatrixNormal, 1, GL_FALSE, normalMatrix.data());
@@ -68,7 +65,7 @@ void drawPipe()
     pglUniform1i(uniformTextureUsed, 0);
     pglBindBuffer(GL_ELEMENT_ARRAY_BUFFER, iboId);
 
-    glDrawElements(GL_TRIANGLE_STRIP, 2 * pointCount * (contourCount - 1), GL_UNSIGNED_INT,
+    glDrawElements(GL_TRIANGLE_STRIP, static_cast<GLsizei>(layout.indexCount()), GL_UNSIGNED_INT,
                    bufferOffset(0));
 
     pglDisableVertexAttribArray(attribVertexPosition);

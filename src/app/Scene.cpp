@@ -1,10 +1,9 @@
-// Sets up the scene from the demo's spiral and circle, seeds the pipe, releases the buffers.
+// Sets up the scene from the demo's spiral and circle, seeds the pipe, clears up at exit.
 #include "app/Scene.h"
 
 #include "app/AppState.h"
+#include "app/PipeBuffers.h"
 #include "geometry/Shapes.h"
-#include "gl/glExtension.h"
-#include "gl/glPlatform.h"
 
 #include <iostream>
 
@@ -42,18 +41,10 @@ void exitCB()
     clearSharedMem();
 }
 
+// The shader programs live as long as the process: only the buffers are released.
 void clearSharedMem()
 {
-    if (!vboSupported)
-        return;
-    // After the window is closed its context is gone: there is nothing left to delete then.
-    if (glPlatform::hasCurrentContext() && pglDeleteBuffers != nullptr)
-    {
-        pglDeleteBuffers(1, &vboId);
-        pglDeleteBuffers(1, &iboId);
-    }
-    iboId = 0;
-    vboId = 0;
+    destroyPipeBuffers();
 }
 
 } // namespace app
