@@ -13,27 +13,36 @@
 namespace app
 {
 
-// ---- Shared state, in one block; initial values in AppState.cpp ----------------------------
+// Plain globals in sections, defined in this order in AppState.cpp with their initial values;
+// initSharedMem gives the working ones.
+
+// ---- Scene and animation -------------------------------------------------------------------
+extern Timer t1; // updateVbo's two uploads, timed once per growth cycle
+extern Timer t2;
 extern std::vector<Vector3> path;   // the spiral the pipe grows along
 extern std::vector<Vector3> circle; // the pipe's cross-section
 extern Pipe pipe;
 extern int currIndex; // index in path of the newest point the pipe holds
 extern bool animating;
+
+// ---- Camera and mouse ----------------------------------------------------------------------
 extern float cameraAngleX; // degrees
 extern float cameraAngleY; // degrees
 extern float cameraDistance;
+extern Matrix4 matrixModelView; // the camera of the last frame drawPipe drew
 extern float mouseX;
 extern float mouseY;
 extern bool mouseLeftDown;
 extern bool mouseRightDown;
+
+// ---- Window --------------------------------------------------------------------------------
 extern int screenWidth;
 extern int screenHeight;
-extern int drawMode; // 0 fill, 1 wireframe, 2 points
-extern void* font;   // freeglut bitmap font handle
-extern Matrix4 matrixModelView;
-extern Matrix4 matrixProjection;
-extern Timer t1;
-extern Timer t2;
+extern Matrix4 matrixProjection; // follows the window's size
+extern int drawMode;             // 0 fill, 1 wireframe, 2 points
+extern void* font;               // freeglut bitmap font handle
+
+// ---- Capabilities and GL names -------------------------------------------------------------
 extern bool vboSupported;
 extern GLuint vboId;
 extern GLuint iboId;
@@ -41,6 +50,8 @@ extern bool glslSupported;
 extern bool uniformLocationSupported;
 extern GLuint progId1;
 extern GLuint progId2;
+
+// ---- Shader locations ----------------------------------------------------------------------
 extern GLint uniformMatrixModelView;
 extern GLint uniformMatrixModelViewProjection;
 extern GLint uniformMatrixNormal;
@@ -57,11 +68,12 @@ extern GLint uniformTextureUsed;
 extern GLint attribVertexPosition;
 extern GLint attribVertexNormal;
 extern GLint attribVertexTexCoord;
+
+// ---- Shader sources ------------------------------------------------------------------------
 // Plain pointers, so a test can hand initGLSL a broken text; defined in ShaderSources.cpp.
 extern const char* vsSource1;
 extern const char* fsSource1;
 extern const char* vsSource2;
 extern const char* fsSource2;
-// ---------------------------------------------------------------------------------------------
 
 } // namespace app
