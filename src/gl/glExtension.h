@@ -25,6 +25,7 @@ private:
     glExtension();
 
     void getExtensionStrings();
+    // Defined in glEntryPoints.cpp, beside the list of entry points it loads.
     void getFunctionPointers() const;
     static std::string toLower(const std::string& text);
 
