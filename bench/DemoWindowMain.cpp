@@ -1,6 +1,6 @@
 // Entry point of the GL benchmarks: a private Xvfb and the demo's window and GL set-up, as the
 // demo's main makes them, then the benchmarks; the GL's name goes into the report's context.
-#include "DemoScene.h"
+#include "DemoWindow.h"
 #include "DiscardedStdout.h"
 #include "XvfbServer.h"
 #include "app/AppState.h"
@@ -17,14 +17,10 @@ namespace
 {
 
 // False when the context lacks what the pipe is drawn with: there would be nothing to measure.
-bool openDemoWindow(char* program)
+bool openProbedDemoWindow(const char* program)
 {
     DiscardedStdout quiet;
-    benchscene::initDemoScene();
-    int argc = 1;
-    char* argv[] = {program, nullptr};
-    app::initGLUT(argc, argv);
-    app::initGL();
+    openDemoWindow(program);
     app::probeCapabilities();
     // The event loop is never entered: the first reshape is called as the windowing library
     // would call it when the window is shown.
@@ -51,7 +47,7 @@ int main(int argc, char** argv)
         std::cerr << error << '\n';
         return 1;
     }
-    if (!openDemoWindow(argv[0]))
+    if (!openProbedDemoWindow(argv[0]))
     {
         std::cerr << "the GL context offers no buffer objects or GLSL: nothing to measure\n";
         return 1;

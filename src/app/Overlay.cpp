@@ -20,7 +20,7 @@ void showInfo()
     gluOrtho2D(0, screenWidth, 0, screenHeight);
 
     const float white[] = {1, 1, 1, 1};
-    drawString("Press D to change drawing mode.", 1, 1, white, font);
+    drawString(infoText, infoX, infoY, white, font);
 
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);

@@ -1,38 +1,17 @@
 // Opens the demo's window once per process and puts the shared state back before every test.
 #include "AppWindow.h"
 
+#include "DemoWindow.h"
 #include "app/AppState.h"
 #include "app/Scene.h"
 #include "app/Window.h"
 
 #include <GL/freeglut.h>
 #include <GL/glx.h>
-#include <chrono>
 #include <cmath>
-#include <thread>
 
 namespace
 {
-
-bool windowIsViewable()
-{
-    XWindowAttributes attributes;
-    return XGetWindowAttributes(glXGetCurrentDisplay(), glXGetCurrentDrawable(), &attributes) &&
-           attributes.map_state == IsViewable;
-}
-
-// freeglut shows a new window only from its event processing, and pixels can be read back
-// from a window only once it is on the screen.
-void processEventsUntilShown()
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!windowIsViewable() && std::chrono::steady_clock::now() < deadline)
-    {
-        glutMainLoopEvent();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ASSERT_TRUE(windowIsViewable()) << "the window never appeared";
-}
 
 // Closes the window before the private Xvfb ends: a lost connection would end the process.
 class WindowCloser : public testing::EmptyTestEventListener
@@ -57,13 +36,10 @@ void openAppWindow()
     static int windowId = 0;
     if (windowId != 0)
         return;
-    app::initSharedMem();
-    static char programName[] = "tubesweep_gl_test";
-    static char* argv[] = {programName, nullptr};
-    windowId = app::initGLUT(1, argv);
-    app::initGL();
+    windowId = openDemoWindow("tubesweep_gl_test");
     testing::UnitTest::GetInstance()->listeners().Append(new WindowCloser(windowId));
-    processEventsUntilShown();
+    // Pixels can be read back from a window only once it is on the screen.
+    ASSERT_TRUE(waitUntilDemoWindowShown()) << "the window never appeared";
 }
 
 void AppWindowTest::SetUp()

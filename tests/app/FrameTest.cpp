@@ -1,5 +1,6 @@
 // What a drawn frame leaves: the GL's matrices and state, and the pixels of path and overlay.
 #include "AppWindow.h"
+#include "DemoPicture.h"
 #include "app/AppState.h"
 #include "app/FrameLoop.h"
 #include "app/Input.h"
@@ -13,9 +14,8 @@
 namespace
 {
 
-// The overlay's 31 characters of 8 x 13 pixels, one pixel in from the bottom-left corner.
-constexpr int overlayWidth = 248;
-constexpr int overlayHeight = 13;
+using demopicture::overlayHeight;
+using demopicture::overlayWidth;
 
 bool inOverlayCorner(int x, int y)
 {

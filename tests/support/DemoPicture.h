@@ -2,13 +2,14 @@
 #pragma once
 
 #include "Screenshot.h"
+#include "app/Overlay.h"
 
 namespace demopicture
 {
 
-// "Press D to change drawing mode." in the 8 by 13 font, one pixel in from the bottom left.
-constexpr int overlayWidth = 248;
-constexpr int overlayHeight = 13;
+// The corner the overlay's line lies in: a character cell per character, one cell high.
+constexpr int overlayWidth = app::infoCharWidth * static_cast<int>(sizeof(app::infoText) - 1);
+constexpr int overlayHeight = app::infoCharHeight;
 
 inline bool inOverlayCorner(const Screenshot& shot, int x, int y)
 {
