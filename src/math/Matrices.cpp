@@ -268,6 +268,8 @@ bool insideEpsilon(float v)
 // Only at yaw +-90 are r00 = cos(yaw) cos(roll) and r01 = -cos(yaw) sin(roll) both near 0; roll
 // and pitch then turn about the same axis, so roll is taken as 0. At roll +-90 r00 alone is near
 // 0 and the regular formulas still hold, so r00 is not enough to take that branch.
+// There (r10, r11) is (sin, cos) of pitch + roll at yaw +90 but of roll - pitch at yaw -90, so
+// r10's sign follows yaw's for the pitch that rebuilds the rotation.
 Vector3 eulerAngles(float r00, float r01, float r02, float r10, float r11, float r12, float r22)
 {
     float yaw = RAD2DEG * std::asin(r02);
@@ -279,7 +281,7 @@ Vector3 eulerAngles(float r00, float r01, float r02, float r10, float r11, float
     if (insideEpsilon(r00) && insideEpsilon(r01))
     {
         roll = 0;
-        pitch = RAD2DEG * std::atan2(r10, r11);
+        pitch = RAD2DEG * std::atan2(r02 < 0 ? -r10 : r10, r11);
     }
     else
     {

@@ -54,7 +54,7 @@ public:
     float getDeterminant() const;
     Matrix3& invert();
     // (pitch, yaw, roll) of R = Rx(pitch) * Ry(yaw) * Rz(roll); they rebuild R while |pitch| and
-    // |yaw| stay below 90.
+    // |yaw| stay below 90, and at yaw +-90, where roll comes back as 0.
     Vector3 getAngle() const;
 
 private:

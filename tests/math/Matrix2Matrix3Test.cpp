@@ -144,9 +144,9 @@ TEST_P(Matrix3EulerTest, AgreesWithTheMatrix4ItCameFrom)
     EXPECT_VEC3_EQ(m.getRotationMatrix().getAngle(), m.getAngle());
 }
 
-// Within +-90 of pitch and yaw the angles come back. At yaw 90 roll merges into pitch (at -90 it
-// merges as roll - pitch). Past 90 of pitch the negative cosine term folds yaw, and the returned
-// triple no longer rebuilds the matrix.
+// Within +-90 of pitch and yaw the angles come back. At yaw 90 roll merges into pitch as
+// pitch + roll, at yaw -90 as pitch - roll. Past 90 of pitch the negative cosine term folds yaw,
+// and the returned triple no longer rebuilds the matrix.
 const EulerCase eulerCases[] = {
     {"TenTwentyThirty", {10, 20, 30}, {10, 20, 30}},
     {"NegativeAngles", {-45, -60, -170}, {-45, -60, -170}},
@@ -154,7 +154,8 @@ const EulerCase eulerCases[] = {
     {"NoRotation", {0, 0, 0}, {0, 0, 0}},
     {"YawNinety", {25, 90, 0}, {25, 90, 0}},
     {"YawNinetyWithRoll", {25, 90, 15}, {40, 90, 0}},
-    {"YawMinusNinety", {25, -90, 0}, {-25, -90, 0}},
+    {"YawMinusNinety", {25, -90, 0}, {25, -90, 0}},
+    {"YawMinusNinetyWithRoll", {25, -90, 15}, {10, -90, 0}},
     {"RollNinety", {10, 20, 90}, {10, 20, 90}},
     {"RollMinusNinety", {-30, 45, -90}, {-30, 45, -90}},
     {"PitchPastNinetyFoldsYaw", {120, -20, 10}, {120, -160, 10}},

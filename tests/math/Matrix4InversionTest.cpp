@@ -6,6 +6,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <string>
+#include <tuple>
 
 namespace
 {
@@ -252,6 +253,37 @@ TEST(Matrix4AngleTest, ReturnsTheAnglesOfTheRotationsThatBuiltIt)
     m.rotateZ(30).rotateY(20).rotateX(10).translate(7, 8, 9);
     EXPECT_VEC3_NEAR(m.getAngle(), Vector3(10, 20, 30), kAngleTolerance);
 }
+
+// At yaw +-90 pitch and roll turn about the same axis: roll comes back as 0 and pitch carries
+// the whole turn, which has to rebuild the rotation on either side of the lock. Pitches past 90
+// are included: on this branch nothing folds.
+class GimbalLockTest : public testing::TestWithParam<std::tuple<float, float, float>>
+{
+};
+
+Matrix4 rotation(const Vector3& angles)
+{
+    return Matrix4().rotateZ(angles.z).rotateY(angles.y).rotateX(angles.x);
+}
+
+TEST_P(GimbalLockTest, BothClassesReturnAnglesThatRebuildTheRotation)
+{
+    const auto [yaw, pitch, roll] = GetParam();
+    const Matrix3 built = rotation({pitch, yaw, roll}).getRotationMatrix();
+    const Vector3 fromMatrix4 = rotation({pitch, yaw, roll}).translate(1, 2, 3).getAngle();
+    const Vector3 fromMatrix3 = built.getAngle();
+    for (const Vector3& angles : {fromMatrix4, fromMatrix3})
+    {
+        EXPECT_EQ(angles.z, 0.0f);
+        EXPECT_NEAR(angles.y, yaw, kAngleTolerance);
+        EXPECT_MAT3_NEAR(rotation(angles).getRotationMatrix(), built, kLooseTolerance);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(YawPlusAndMinusNinety, GimbalLockTest,
+                         testing::Combine(testing::Values(90.0f, -90.0f),
+                                          testing::Values(-70.0f, 0.0f, 25.0f, 160.0f),
+                                          testing::Values(-45.0f, 0.0f, 15.0f, 80.0f)));
 
 TEST(Matrix4AngleTest, YawIsNaNWhenItsSineTermExceedsOne)
 {
