@@ -32,10 +32,13 @@ Matrix glMatrix(GLenum which)
     return m;
 }
 
-void expectMatrixNear(const Matrix& actual, const Matrix& expected)
+constexpr float exactly = 0;
+
+void expectMatrixNear(const Matrix& actual, const Matrix& expected, float relativeTolerance = 1e-5f)
 {
     for (int i = 0; i < 16; ++i)
-        EXPECT_NEAR(actual[i], expected[i], 1e-5f * std::max(1.0f, std::fabs(expected[i])))
+        EXPECT_NEAR(actual[i], expected[i],
+                    relativeTolerance * std::max(1.0f, std::fabs(expected[i])))
             << "element " << i;
 }
 
@@ -74,17 +77,20 @@ TEST_P(ReshapeTest, SetsViewportAndPerspectiveForTheNewSizeAndReportsIt)
                   std::to_string(size.height) + "\n");
 
     expectViewport(size.width, size.height);
-    expectMatrixNear(glMatrix(GL_PROJECTION_MATRIX), perspective(size.element0));
+    expectMatrixNear(glMatrix(GL_PROJECTION_MATRIX), perspective(size.element0), exactly);
     // The shader drawing reads the same projection the fixed-function drawing uses.
     Matrix shared;
     std::copy_n(app::matrixProjection.data(), shared.size(), shared.begin());
     EXPECT_EQ(glMatrix(GL_PROJECTION_MATRIX), shared);
 }
 
+// To the last bit: element 0 is 0.1 / (aspect * 0.036397018), the near plane's half height.
+// A float tan of 20 degrees gives a half height a few units in the last place off, and with it
+// 2.74747705 for the square window.
 INSTANTIATE_TEST_SUITE_P(Sizes, ReshapeTest,
                          testing::Values(WindowSize{"Square", 600, 600, focal},
-                                         WindowSize{"Wide", 800, 600, focal * 3 / 4},
-                                         WindowSize{"Tall", 600, 800, focal * 4 / 3}),
+                                         WindowSize{"Wide", 800, 600, 2.06060839f},
+                                         WindowSize{"Tall", 600, 800, 3.66330385f}),
                          testing::PrintToStringParamName());
 
 class DegenerateReshapeTest : public AppWindowTest, public testing::WithParamInterface<WindowSize>
