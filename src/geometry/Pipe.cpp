@@ -1,11 +1,11 @@
 // The sweep of a contour along a path: rings by successive parallel projection, radial normals.
 #include "geometry/Pipe.h"
 
-#include "geometry/Line.h"
-#include "geometry/Plane.h"
+#include "geometry/RingStep.h"
 #include "math/Matrices.h"
 
 #include <cstddef>
+#include <iterator>
 #include <utility>
 
 Pipe::Pipe(const std::vector<Vector3>& path, const std::vector<Vector3>& contour)
@@ -112,31 +112,22 @@ std::vector<Vector3> Pipe::projectContour(int fromIndex, int toIndex) const
     const Vector3 incoming = target - path[fromIndex];
     const bool isLast = toIndex == getPathCount() - 1;
     const Vector3 outgoing = isLast ? incoming : path[toIndex + 1] - target;
-    // Unnormalised on purpose: the plane bisects the turn only for equally long segments.
-    const Plane cut(incoming + outgoing, target);
+    // Raw segment vectors on purpose: the demo's rings have always been cut this way.
+    const Plane cut = jointPlane(incoming, outgoing, target);
 
     const std::vector<Vector3>& from = contours[fromIndex];
     std::vector<Vector3> ring;
     ring.reserve(from.size());
-    Line ray;
-    for (const Vector3& q : from)
-    {
-        ray.set(incoming, q);
-        ring.push_back(cut.intersect(ray));
-    }
+    carryRing(from.data(), from.data() + from.size(), incoming, cut, std::back_inserter(ring));
     return ring;
 }
 
 std::vector<Vector3> Pipe::computeContourNormal(int pathIndex) const
 {
-    const Vector3& centre = path[pathIndex];
     const std::vector<Vector3>& ring = contours[pathIndex];
     std::vector<Vector3> ringNormals;
     ringNormals.reserve(ring.size());
-    for (const Vector3& q : ring)
-    {
-        Vector3 radial = q - centre;
-        ringNormals.push_back(radial.normalize());
-    }
+    radialNormals(path[pathIndex], ring.data(), ring.data() + ring.size(),
+                  std::back_inserter(ringNormals));
     return ringNormals;
 }
