@@ -1,0 +1,23 @@
+// The ways a run of the mesh tool fails, each with its own exit status.
+#pragma once
+
+#include <stdexcept>
+
+// A command line that cannot be run: status 2, with a hint to --help.
+struct UsageError : std::runtime_error
+{
+    using std::runtime_error::runtime_error;
+};
+
+// A path that gives no tube: status 2. The message names the file and, where there is one, the
+// line.
+struct InputError : std::runtime_error
+{
+    using std::runtime_error::runtime_error;
+};
+
+// Reading or writing failed: status 1.
+struct IoError : std::runtime_error
+{
+    using std::runtime_error::runtime_error;
+};

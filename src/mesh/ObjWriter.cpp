@@ -1,0 +1,65 @@
+// Wavefront OBJ: v, vn and vt lines one to one, so a face names each corner once; faces follow
+// the vertices they use.
+#include "mesh/IndexedWriter.h"
+#include "mesh/NumberText.h"
+#include "mesh/OutputFile.h"
+
+namespace
+{
+
+class ObjWriter : public IndexedWriter
+{
+public:
+    ObjWriter(OutputFile& out, const TubeSweep& sweep, bool uv) : IndexedWriter(sweep, uv), out(out)
+    {
+    }
+
+private:
+    void header() override { out.write("# tubesweep-mesh\n"); }
+
+    void vertex(const Vector3& position, const Vector3& normal, const Texture& texture) override
+    {
+        char* text = out.reserve(256);
+        text = putVector(putText(text, "v"), position);
+        text = putVector(putText(text, "\nvn"), normal);
+        if (uv)
+        {
+            text = putNumber(putText(text, "\nvt "), texture.u);
+            text = putNumber(putText(text, " "), texture.v);
+        }
+        out.advanceTo(putText(text, "\n"));
+    }
+
+    void triangle(std::uint64_t a, std::uint64_t b, std::uint64_t c) override
+    {
+        char* text = putText(out.reserve(256), "f");
+        for (std::uint64_t corner : {a, b, c})
+        {
+            const std::uint64_t index = corner + 1;
+            text = putNumber(putText(text, " "), index);
+            text = putText(text, uv ? "/" : "//");
+            if (uv)
+                text = putText(putNumber(text, index), "/");
+            text = putNumber(text, index);
+        }
+        out.advanceTo(putText(text, "\n"));
+    }
+
+    bool facesAfterVertices() const override { return false; }
+
+    static char* putVector(char* text, const Vector3& v)
+    {
+        for (float value : {v.x, v.y, v.z})
+            text = putNumber(putText(text, " "), value);
+        return text;
+    }
+
+    OutputFile& out;
+};
+
+} // namespace
+
+std::unique_ptr<MeshWriter> makeObjWriter(OutputFile& out, const TubeSweep& sweep, bool uv)
+{
+    return std::make_unique<ObjWriter>(out, sweep, uv);
+}

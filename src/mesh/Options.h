@@ -1,0 +1,23 @@
+// The mesh tool's command line.
+#pragma once
+
+#include "mesh/TubeMesh.h"
+
+#include <optional>
+#include <string>
+
+struct Options
+{
+    bool help = false;
+    bool demo = false;
+    std::string pathFile; // "-" for standard input
+    std::string out;
+    std::optional<float> radius;
+    std::optional<int> sides;
+    TubeOptions tube;
+};
+
+// Throws UsageError for anything that cannot be run.
+Options parseOptions(int argc, char** argv);
+
+extern const char* const helpText;

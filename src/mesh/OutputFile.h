@@ -1,0 +1,45 @@
+// The mesh file, written whole or not at all: a temporary file beside OUT, written in large
+// blocks, flushed to disk and renamed over OUT only once complete.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+class OutputFile
+{
+public:
+    // Creates the temporary file (exclusively, never through a link); throws IoError.
+    explicit OutputFile(std::string path);
+    // Removes the temporary file unless commit() succeeded.
+    ~OutputFile();
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+
+    static constexpr std::size_t blockSize = std::size_t(4) << 20;
+
+    // Room for `bytes` (at most blockSize) at the end of the buffer; advance() takes what was used.
+    char* reserve(std::size_t bytes)
+    {
+        if (used + bytes > blockSize)
+            flush();
+        return buffer + used;
+    }
+    void advance(std::size_t bytes) { used += bytes; }
+    void advanceTo(const char* end) { used = static_cast<std::size_t>(end - buffer); }
+    void write(std::string_view text);
+
+    // Everything to disk, then the rename over OUT; throws IoError.
+    void commit();
+
+private:
+    void flush();
+    [[noreturn]] void fail(const std::string& what);
+
+    std::string path;
+    std::string temporary;
+    int fd = -1;
+    char* buffer;
+    std::size_t used = 0;
+    bool committed = false;
+};

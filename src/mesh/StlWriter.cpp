@@ -1,0 +1,132 @@
+// STL: each triangle carries its corners' own values, so faces meet exactly; the normal is
+// worked out from those corners and their winding.
+#include "mesh/StlWriter.h"
+
+#include "mesh/Errors.h"
+#include "mesh/NumberText.h"
+#include "mesh/OutputFile.h"
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "binary STL is written in host order");
+
+namespace
+{
+
+Vector3 faceNormal(const Vector3& a, const Vector3& b, const Vector3& c)
+{
+    const double ux = double(b.x) - a.x, uy = double(b.y) - a.y, uz = double(b.z) - a.z;
+    const double vx = double(c.x) - a.x, vy = double(c.y) - a.y, vz = double(c.z) - a.z;
+    const double x = uy * vz - uz * vy, y = uz * vx - ux * vz, z = ux * vy - uy * vx;
+    const double length = std::sqrt(x * x + y * y + z * z);
+    // Too thin to have a direction: readers take a zero normal as "work it out yourself".
+    if (!(length > 0))
+        return Vector3();
+    return Vector3(float(x / length), float(y / length), float(z / length));
+}
+
+class StlWriter : public MeshWriter
+{
+public:
+    StlWriter(OutputFile& out, bool ascii) : out(out), ascii(ascii) {}
+
+    void begin(const TubeLayout& tube) override
+    {
+        layout = tube;
+        if (ascii)
+        {
+            out.write("solid tubesweep\n");
+            return;
+        }
+        if (layout.triangleCount() > std::numeric_limits<std::uint32_t>::max())
+            throw InputError("too many triangles for binary STL; write OBJ or ASCII STL");
+        // Not "solid ...": readers take a binary file that starts so for text.
+        char header[84] = "binary STL from tubesweep-mesh";
+        const auto count = static_cast<std::uint32_t>(layout.triangleCount());
+        std::memcpy(header + 80, &count, 4);
+        std::memcpy(out.reserve(84), header, 84);
+        out.advance(84);
+    }
+
+    void cap(bool start, const TubeRing& rim, const Vector3&) override
+    {
+        const std::uint64_t base = layout.capBase(start);
+        layout.capTriangles(start,
+                            [&](std::uint64_t a, std::uint64_t b, std::uint64_t c)
+                            {
+                                auto corner = [&](std::uint64_t index) -> const Vector3& {
+                                    return index == base ? rim.centre
+                                                         : rim.points[index - base - 1];
+                                };
+                                triangle(corner(a), corner(b), corner(c));
+                            });
+    }
+
+    void ring(std::uint64_t index, const TubeRing& ring) override
+    {
+        if (index > 0)
+        {
+            const std::uint64_t base = layout.ringBase(index);
+            const std::uint64_t previousBase = layout.ringBase(index - 1);
+            auto corner = [&](std::uint64_t vertex) -> const Vector3&
+            {
+                return vertex >= base && vertex < base + layout.sides
+                           ? ring.points[vertex - base]
+                           : previous.points[vertex - previousBase];
+            };
+            layout.segmentTriangles(index, [&](std::uint64_t a, std::uint64_t b, std::uint64_t c)
+                                    { triangle(corner(a), corner(b), corner(c)); });
+        }
+        previous.points = ring.points;
+    }
+
+    void end() override
+    {
+        if (ascii)
+            out.write("endsolid tubesweep\n");
+    }
+
+private:
+    void triangle(const Vector3& a, const Vector3& b, const Vector3& c)
+    {
+        const Vector3 normal = faceNormal(a, b, c);
+        if (!ascii)
+        {
+            char* record = out.reserve(50);
+            std::memcpy(record, &normal, 12);
+            std::memcpy(record + 12, &a, 12);
+            std::memcpy(record + 24, &b, 12);
+            std::memcpy(record + 36, &c, 12);
+            std::memset(record + 48, 0, 2);
+            out.advance(50);
+            return;
+        }
+        char* text = out.reserve(512);
+        text = putVector(putText(text, " facet normal"), normal);
+        text = putText(text, "\n  outer loop\n");
+        for (const Vector3* corner : {&a, &b, &c})
+            text = putText(putVector(putText(text, "   vertex"), *corner), "\n");
+        out.advanceTo(putText(text, "  endloop\n endfacet\n"));
+    }
+
+    static char* putVector(char* text, const Vector3& v)
+    {
+        for (float value : {v.x, v.y, v.z})
+            text = putNumber(putText(text, " "), value);
+        return text;
+    }
+
+    OutputFile& out;
+    bool ascii;
+    TubeLayout layout;
+    TubeRing previous;
+};
+
+} // namespace
+
+std::unique_ptr<MeshWriter> makeStlWriter(OutputFile& out, bool ascii)
+{
+    return std::make_unique<StlWriter>(out, ascii);
+}

@@ -1,0 +1,197 @@
+// Reading a path file in large blocks with std::from_chars, and the checks a path must pass.
+#include "mesh/SweepPath.h"
+
+#include "mesh/Errors.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <ostream>
+#include <unistd.h>
+
+namespace
+{
+
+constexpr std::size_t readBlock = 1 << 20;
+
+bool isSeparator(char c)
+{
+    return c == ' ' || c == '\t' || c == ',' || c == '\r';
+}
+
+// Parses one line into the path; `where` names it in messages.
+void parseLine(const char* first, const char* last, std::uint64_t line, SweepPath& path,
+               float defaultRadius, std::ostream& warnings)
+{
+    while (first != last && isSeparator(*first))
+        ++first;
+    if (first == last || *first == '#')
+        return;
+
+    const std::string where = path.name + ":" + std::to_string(line);
+    float values[4];
+    int count = 0;
+    while (first != last)
+    {
+        if (count == 4)
+            throw InputError(where + ": expected 3 or 4 numbers");
+        // from_chars takes no '+', which people write all the same.
+        if (*first == '+')
+            ++first;
+        double value = 0;
+        const auto [end, error] = std::from_chars(first, last, value);
+        if (error == std::errc::result_out_of_range)
+            value = HUGE_VAL; // an overflow; an underflow is reported the same way but is tiny
+        else if (error != std::errc() || (end != last && !isSeparator(*end)))
+            throw InputError(where + ": expected 3 or 4 numbers");
+        values[count] = static_cast<float>(value);
+        if (!std::isfinite(values[count]))
+            throw InputError(where + ": a number that is not finite");
+        ++count;
+        first = end;
+        while (first != last && isSeparator(*first))
+            ++first;
+    }
+    if (count < 3)
+        throw InputError(where + ": expected 3 or 4 numbers");
+    const float radius = count == 4 ? values[3] : defaultRadius;
+    if (!(radius > 0))
+        throw InputError(where + ": the radius must be positive");
+
+    const Vector3 point(values[0], values[1], values[2]);
+    if (path.size() > 0 && path.points.back() == point)
+    {
+        warnings << where << ": warning: the point repeats the one before; dropped\n";
+        return;
+    }
+    path.add(point, radius, line);
+}
+
+struct Vector3d
+{
+    double x, y, z;
+};
+
+Vector3d difference(const Vector3& a, const Vector3& b)
+{
+    return {double(a.x) - b.x, double(a.y) - b.y, double(a.z) - b.z};
+}
+
+double dot(const Vector3d& a, const Vector3d& b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+Vector3d cross(const Vector3d& a, const Vector3d& b)
+{
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+bool isZero(const Vector3d& v)
+{
+    return v.x == 0 && v.y == 0 && v.z == 0;
+}
+
+// The joint at `at` between the segments from `before` and to `after`.
+void checkJoint(const SweepPath& path, std::size_t before, std::size_t at, std::size_t after,
+                std::ostream& warnings)
+{
+    const Vector3d incoming = difference(path.points[at], path.points[before]);
+    const Vector3d outgoing = difference(path.points[after], path.points[at]);
+    const Vector3d turn = cross(incoming, outgoing);
+    const double along = dot(incoming, outgoing);
+    if (isZero(turn) && along < 0)
+        throw InputError(path.where(at) + ": the path turns straight back");
+
+    // The mitre reaches r tan(angle / 2) along each segment from the joint.
+    const double inLength = std::sqrt(dot(incoming, incoming));
+    const double outLength = std::sqrt(dot(outgoing, outgoing));
+    const double sine = std::sqrt(dot(turn, turn)) / (inLength * outLength);
+    const double cosine = along / (inLength * outLength);
+    const double reach = path.radii[at] * sine / (1 + cosine);
+    if (reach > inLength || reach > outLength)
+        warnings << path.where(at)
+                 << ": warning: the joint is so sharp that its mitre reaches past a neighbouring "
+                    "segment; the solid cuts into itself\n";
+}
+
+} // namespace
+
+std::string SweepPath::where(std::size_t index) const
+{
+    return lines[index] == 0 ? name : name + ":" + std::to_string(lines[index]);
+}
+
+SweepPath readPath(int fd, const std::string& name, float defaultRadius, std::ostream& warnings)
+{
+    SweepPath path;
+    path.name = name;
+    std::string pending; // a line split across blocks
+    std::vector<char> block(readBlock);
+    std::uint64_t line = 0;
+    for (;;)
+    {
+        const ssize_t got = ::read(fd, block.data(), block.size());
+        if (got < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            throw IoError("cannot read " + name + ": " + std::strerror(errno));
+        }
+        if (got == 0)
+            break;
+        const char* first = block.data();
+        const char* const last = first + got;
+        while (const char* newline =
+                   static_cast<const char*>(std::memchr(first, '\n', last - first)))
+        {
+            ++line;
+            if (pending.empty())
+            {
+                parseLine(first, newline, line, path, defaultRadius, warnings);
+            }
+            else
+            {
+                pending.append(first, newline);
+                parseLine(pending.data(), pending.data() + pending.size(), line, path,
+                          defaultRadius, warnings);
+                pending.clear();
+            }
+            first = newline + 1;
+        }
+        pending.append(first, last);
+    }
+    if (!pending.empty())
+        parseLine(pending.data(), pending.data() + pending.size(), line + 1, path, defaultRadius,
+                  warnings);
+    return path;
+}
+
+void checkPath(SweepPath& path, bool closed, std::ostream& warnings)
+{
+    if (closed && path.size() > 1 && path.points.back() == path.points.front())
+    {
+        path.points.pop_back();
+        path.radii.pop_back();
+        path.lines.pop_back();
+    }
+    const std::size_t n = path.size();
+    if (n < 2)
+        throw InputError(path.name + ": fewer than two distinct points");
+    if (closed)
+    {
+        bool flat = true;
+        const Vector3d first = difference(path.points[1], path.points[0]);
+        for (std::size_t i = 2; i < n && flat; ++i)
+            flat = isZero(cross(first, difference(path.points[i], path.points[0])));
+        if (flat)
+            throw InputError(path.name +
+                             ": a closed path needs three points that are not on one line");
+        for (std::size_t i = 0; i < n; ++i)
+            checkJoint(path, (i + n - 1) % n, i, (i + 1) % n, warnings);
+        return;
+    }
+    for (std::size_t i = 1; i + 1 < n; ++i)
+        checkJoint(path, i - 1, i, i + 1, warnings);
+}

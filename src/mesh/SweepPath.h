@@ -1,0 +1,38 @@
+// A path as read from a file: its points, each point's radius and the line it came from.
+#pragma once
+
+#include "math/Vectors.h"
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+struct SweepPath
+{
+    std::string name; // as messages name it
+    std::vector<Vector3> points;
+    std::vector<float> radii;
+    std::vector<std::uint64_t> lines; // 0 where a point comes from no file
+
+    std::size_t size() const { return points.size(); }
+    void add(const Vector3& point, float radius, std::uint64_t line)
+    {
+        points.push_back(point);
+        radii.push_back(radius);
+        lines.push_back(line);
+    }
+    // "name:line", or the name alone for a point of no line.
+    std::string where(std::size_t index) const;
+};
+
+// Reads one point a line from the file descriptor: "x y z" or "x y z radius", separated by
+// spaces, tabs or commas; blank lines and lines starting with '#' are skipped. A point equal to
+// the one before is dropped with a warning. Throws InputError on a line that gives no point
+// and IoError when reading fails.
+SweepPath readPath(int fd, const std::string& name, float defaultRadius, std::ostream& warnings);
+
+// Everything that would make the path give no solid, as InputError: fewer than two distinct
+// points, a U-turn, a closed path on one line. Drops a closed path's last point when it repeats
+// the first. Warns about joints whose mitre reaches past a neighbouring segment.
+void checkPath(SweepPath& path, bool closed, std::ostream& warnings);

@@ -1,0 +1,41 @@
+// Two rings in memory at a time, each handed to the writer as soon as it is made.
+#include "mesh/TubeMesh.h"
+
+#include "mesh/Progress.h"
+
+TubeLayout tubeLayout(std::uint64_t points, std::uint64_t sides, const TubeOptions& options)
+{
+    TubeLayout layout;
+    layout.sides = sides;
+    layout.closed = options.closed;
+    layout.rings = points + (options.closed ? 1 : 0);
+    layout.caps = options.caps && !options.closed;
+    layout.seamVertices = options.style.uv && options.style.format != MeshFormat::stl;
+    return layout;
+}
+
+void writeTube(const SweepPath& path, const std::vector<Vector3>& contour, float contourRadius,
+               const TubeOptions& options, OutputFile& out)
+{
+    const TubeLayout layout = tubeLayout(path.size(), contour.size(), options);
+    TubeSweep sweep(path, contour, contourRadius, options.closed, layout.seamVertices);
+    const auto writer = makeMeshWriter(options.style, out, sweep);
+    writer->begin(layout);
+
+    Progress progress(layout.rings);
+    TubeRing ring;
+    for (std::uint64_t i = 0; i < layout.rings; ++i)
+    {
+        sweep.next(ring);
+        if (i == 0 && layout.caps)
+        {
+            Vector3 back = sweep.startDirection() * -1.0f;
+            writer->cap(true, ring, back);
+        }
+        writer->ring(i, ring);
+        progress.update(i + 1);
+    }
+    if (layout.caps)
+        writer->cap(false, ring, sweep.endDirection());
+    writer->end();
+}

@@ -1,0 +1,23 @@
+// The whole run from a checked path to a written mesh: the sweep driven ring by ring into a
+// writer, with the layout every format shares.
+#pragma once
+
+#include "mesh/MeshWriter.h"
+#include "mesh/SweepPath.h"
+
+#include <vector>
+
+struct TubeOptions
+{
+    bool closed = false;
+    bool caps = true;
+    MeshStyle style;
+};
+
+// The layout of the tube the options ask for, for a path of `points` points.
+TubeLayout tubeLayout(std::uint64_t points, std::uint64_t sides, const TubeOptions& options);
+
+// Sweeps `contour` (radius `contourRadius`, counter-clockwise in z = 0, not closed) along the
+// path into `out`, which is left to the caller to commit.
+void writeTube(const SweepPath& path, const std::vector<Vector3>& contour, float contourRadius,
+               const TubeOptions& options, OutputFile& out);

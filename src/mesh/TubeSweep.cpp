@@ -1,0 +1,129 @@
+// Rings by carrying a frame, not the ring's own points: offsets from the path point keep their
+// precision however far the path runs from the origin, and nothing accumulates from ring to ring.
+#include "mesh/TubeSweep.h"
+
+#include "geometry/RingStep.h"
+#include "math/Matrices.h"
+
+#include <cmath>
+#include <utility>
+
+namespace
+{
+
+double distance(const Vector3& a, const Vector3& b)
+{
+    const double x = double(b.x) - a.x, y = double(b.y) - a.y, z = double(b.z) - a.z;
+    return std::sqrt(x * x + y * y + z * z);
+}
+
+} // namespace
+
+TubeSweep::TubeSweep(const SweepPath& path, std::vector<Vector3> contour, float contourRadius,
+                     bool closed, bool repeatSeamPoint)
+    : path(path), contour(std::move(contour)), contourRadius(contourRadius), closed(closed),
+      repeatSeamPoint(repeatSeamPoint)
+{
+    const std::size_t n = path.size();
+    const std::size_t segments = closed ? n : n - 1;
+    for (std::size_t i = 0; i < segments; ++i)
+        length += distance(path.points[i], path.points[(i + 1) % n]);
+
+    frame = firstFrame();
+    if (closed)
+    {
+        Frame around = frame;
+        for (std::size_t i = 0; i < n; ++i)
+            around = carried(around, i);
+        const Vector3 axis = segment(n - 1);
+        seamTwist = std::atan2(frame.u.cross(around.u).dot(axis), frame.u.dot(around.u));
+    }
+}
+
+Vector3 TubeSweep::segment(std::size_t from) const
+{
+    const std::size_t n = path.size();
+    Vector3 direction = path.points[(from + 1) % n] - path.points[from];
+    return direction.normalize();
+}
+
+// Ring 0 is square to the segment that arrives at it: the first one, or the closing one.
+TubeSweep::Frame TubeSweep::firstFrame() const
+{
+    Matrix4 placement;
+    placement.lookAt(closed ? segment(path.size() - 1) : segment(0));
+    return {Vector3(placement[0], placement[1], placement[2]),
+            Vector3(placement[4], placement[5], placement[6])};
+}
+
+// Across the joint's plane and square to the outgoing segment again: the frame turns with the
+// path and no further, and is made orthonormal afresh so rounding cannot build up.
+TubeSweep::Frame TubeSweep::carried(const Frame& from, std::size_t joint) const
+{
+    const std::size_t n = path.size();
+    const bool end = !closed && (joint == 0 || joint == n - 1);
+    if (end)
+        return from;
+    const Vector3 incoming = segment((joint + n - 1) % n);
+    const Vector3 outgoing = segment(joint);
+    Vector3 u;
+    carryRing(&from.u, &from.u + 1, incoming, jointPlane(incoming, outgoing, Vector3()), &u);
+    u = u - outgoing * u.dot(outgoing);
+    u.normalize();
+    return {u, outgoing.cross(u)};
+}
+
+void TubeSweep::next(TubeRing& ring)
+{
+    const std::size_t n = path.size();
+    if (index == n) // closing a loop: ring 0 exactly, so the seam shares its edges
+    {
+        ring = first;
+        ring.u = 1;
+        ++index;
+        return;
+    }
+
+    const bool end = !closed && (index == 0 || index == n - 1);
+    const Vector3 incoming =
+        index == 0 ? (closed ? segment(n - 1) : segment(0)) : segment(index - 1);
+    const Vector3 outgoing = end ? incoming : segment(index);
+
+    Frame turned = frame;
+    if (closed)
+    {
+        const double angle = -seamTwist * double(index) / double(n);
+        const float c = static_cast<float>(std::cos(angle));
+        const float s = static_cast<float>(std::sin(angle));
+        turned = {frame.u * c + frame.v * s, frame.v * c - frame.u * s};
+    }
+    const float scale = path.radii[index] / contourRadius;
+    offsets.clear();
+    for (const Vector3& q : contour)
+        offsets.push_back(turned.u * (q.x * scale) + turned.v * (q.y * scale));
+    // Square to the incoming segment so far; the mitre is that section carried into the joint.
+    carryRing(offsets.data(), offsets.data() + offsets.size(), incoming,
+              jointPlane(incoming, outgoing, Vector3()), offsets.begin());
+
+    const Vector3& centre = path.points[index];
+    ring.centre = centre;
+    ring.points.clear();
+    for (const Vector3& offset : offsets)
+        ring.points.push_back(centre + offset);
+    ring.normals.clear();
+    radialNormals(Vector3(), offsets.data(), offsets.data() + offsets.size(),
+                  std::back_inserter(ring.normals));
+    if (repeatSeamPoint)
+    {
+        ring.points.push_back(ring.points.front());
+        ring.normals.push_back(ring.normals.front());
+    }
+    ring.u = static_cast<float>(travelled / length);
+
+    if (index + 1 < n || closed)
+        travelled += distance(centre, path.points[(index + 1) % n]);
+    frame = carried(frame, index);
+    if (index == 0 && closed)
+        first = ring;
+    ++index;
+}

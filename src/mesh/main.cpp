@@ -1,0 +1,110 @@
+// tubesweep-mesh: sweeps a path from a file, or the demo's spiral, into a closed tube mesh.
+#include "geometry/Shapes.h"
+#include "mesh/Errors.h"
+#include "mesh/Options.h"
+#include "mesh/OutputFile.h"
+#include "mesh/SweepPath.h"
+#include "mesh/TubeMesh.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <iostream>
+#include <unistd.h>
+
+namespace
+{
+
+constexpr float defaultRadius = 0.5f;
+constexpr int defaultSides = 32;
+
+// The demo's spiral, each point on the line it would have in a file.
+SweepPath demoPath(float radius)
+{
+    SweepPath path;
+    path.name = "--demo";
+    std::uint64_t line = 0;
+    for (const Vector3& point : demoSpiralPath())
+        path.add(point, radius, ++line);
+    return path;
+}
+
+SweepPath readPathFile(const std::string& name, float radius)
+{
+    if (name == "-")
+        return readPath(STDIN_FILENO, "<stdin>", radius, std::cerr);
+    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw IoError("cannot open " + name + ": " + std::strerror(errno));
+    struct Closer
+    {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    return readPath(fd, name, radius, std::cerr);
+}
+
+// The demo's own circle unless a radius or a number of sides is asked for; either way without
+// the closing point that repeats the first.
+std::vector<Vector3> crossSection(const Options& options, float radius)
+{
+    std::vector<Vector3> contour = options.demo && !options.radius && !options.sides
+                                       ? demoCircle()
+                                       : buildCircle(radius, options.sides.value_or(defaultSides));
+    contour.pop_back();
+    return contour;
+}
+
+int run(int argc, char** argv)
+{
+    const Options options = parseOptions(argc, argv);
+    if (options.help)
+    {
+        std::cout << helpText;
+        return 0;
+    }
+    // The demo's circle is its default: 100 sides.
+    Options chosen = options;
+    if (options.demo && !options.sides)
+        chosen.sides = static_cast<int>(demoCircle().size()) - 1;
+    const float radius = options.radius.value_or(defaultRadius);
+
+    // Made first, so a folder that cannot take the mesh fails before a long read.
+    OutputFile out(options.out);
+    SweepPath path = options.demo ? demoPath(radius) : readPathFile(options.pathFile, radius);
+    checkPath(path, options.tube.closed, std::cerr);
+    writeTube(path, crossSection(chosen, radius), radius, options.tube, out);
+    out.commit();
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    try
+    {
+        return run(argc, argv);
+    }
+    catch (const UsageError& e)
+    {
+        std::cerr << "tubesweep-mesh: " << e.what() << "\n"
+                  << "Try 'tubesweep-mesh --help' for more information.\n";
+        return 2;
+    }
+    catch (const InputError& e)
+    {
+        std::cerr << e.what() << "\n";
+        return 2;
+    }
+    catch (const IoError& e)
+    {
+        std::cerr << "tubesweep-mesh: " << e.what() << "\n";
+        return 1;
+    }
+    catch (const std::bad_alloc&)
+    {
+        std::cerr << "tubesweep-mesh: out of memory\n";
+        return 1;
+    }
+}
