@@ -1,0 +1,154 @@
+// Reading path files: every accepted spelling of a point, every rejected line with its message,
+// and the checks that keep a path from giving a broken solid.
+#include "mesh/SweepPath.h"
+
+#include "mesh/Errors.h"
+
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+namespace
+{
+
+// The text from a file, read as the tool reads one.
+SweepPath readText(const std::string& text, std::ostream& warnings, float radius = 0.5f)
+{
+    std::FILE* file = std::tmpfile();
+    std::fwrite(text.data(), 1, text.size(), file);
+    std::fflush(file);
+    std::rewind(file);
+    struct Closer
+    {
+        std::FILE* file;
+        ~Closer() { std::fclose(file); }
+    } closer{file};
+    return readPath(::fileno(file), "path.txt", radius, warnings);
+}
+
+std::string inputError(const std::string& text, bool closed = false)
+{
+    std::ostringstream warnings;
+    try
+    {
+        SweepPath path = readText(text, warnings);
+        checkPath(path, closed, warnings);
+    }
+    catch (const InputError& e)
+    {
+        return e.what();
+    }
+    return "no error";
+}
+
+TEST(SweepPathReading, AcceptsEverySeparatorCommentsBlankLinesAndRadii)
+{
+    std::ostringstream warnings;
+    const SweepPath path =
+        readText("# a helix\n\n1 2 3\n4\t5\t6 0.25\r\n  7,8, 9\n+1e1 -2.5e-1 .5", warnings, 2);
+    ASSERT_EQ(path.size(), 4u);
+    EXPECT_EQ(path.points[0], Vector3(1, 2, 3));
+    EXPECT_EQ(path.points[1], Vector3(4, 5, 6));
+    EXPECT_EQ(path.points[2], Vector3(7, 8, 9));
+    EXPECT_EQ(path.points[3], Vector3(10, -0.25f, 0.5f));
+    EXPECT_EQ(path.radii, (std::vector<float>{2, 0.25f, 2, 2}));
+    EXPECT_EQ(path.lines, (std::vector<std::uint64_t>{3, 4, 5, 6}));
+    EXPECT_EQ(warnings.str(), "");
+}
+
+TEST(SweepPathReading, ReadsLinesThatSpanReadBlocks)
+{
+    std::string text;
+    for (int i = 0; i < 200000; ++i)
+        text += std::to_string(i) + " 0.125 " + std::to_string(-i) + "\n";
+    std::ostringstream warnings;
+    const SweepPath path = readText(text, warnings);
+    ASSERT_EQ(path.size(), 200000u);
+    for (int i = 0; i < 200000; i += 997)
+        ASSERT_EQ(path.points[i], Vector3(float(i), 0.125f, float(-i))) << i;
+}
+
+TEST(SweepPathReading, DropsARepeatedPointWithAWarningNamingItsLine)
+{
+    std::ostringstream warnings;
+    const SweepPath path = readText("0 0 0\n1 0 0\n\n1 0 0 0.3\n2 0 0\n", warnings);
+    EXPECT_EQ(path.size(), 3u);
+    EXPECT_EQ(warnings.str(), "path.txt:4: warning: the point repeats the one before; dropped\n");
+}
+
+TEST(SweepPathReading, RejectsEachBadLineNamingFileAndLine)
+{
+    const struct
+    {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"0 0 0\n1 2\n", "path.txt:2: expected 3 or 4 numbers"},
+        {"0 0 0\n\n1 2 3 4 5\n", "path.txt:3: expected 3 or 4 numbers"},
+        {"1 2 x\n", "path.txt:1: expected 3 or 4 numbers"},
+        {"1 2 3x\n", "path.txt:1: expected 3 or 4 numbers"},
+        {"1 2 3 ; 4\n", "path.txt:1: expected 3 or 4 numbers"},
+        {"0 0 0\n1 nan 3\n", "path.txt:2: a number that is not finite"},
+        {"0 0 0\n1 2 inf\n", "path.txt:2: a number that is not finite"},
+        {"1e39 0 0\n", "path.txt:1: a number that is not finite"},
+        {"0 0 0 1e999\n", "path.txt:1: a number that is not finite"},
+        {"0 0 0\n1 1 1 0\n", "path.txt:2: the radius must be positive"},
+        {"0 0 0 -1\n", "path.txt:1: the radius must be positive"},
+        {"", "path.txt: fewer than two distinct points"},
+        {"# nothing\n1 1 1\n1 1 1\n", "path.txt: fewer than two distinct points"},
+        {"0 0 0\n0 0 1\n0 0 2\n0 0 1.5\n", "path.txt:3: the path turns straight back"},
+        {"0 0 0\n1 1 0\n0 0 0\n", "path.txt:2: the path turns straight back"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(inputError(c.text), c.message) << c.text;
+}
+
+TEST(SweepPathChecks, AClosedPathNeedsThreePointsOffOneLine)
+{
+    EXPECT_EQ(inputError("0 0 0\n1 0 0\n", true),
+              "path.txt: a closed path needs three points that are not on one line");
+    EXPECT_EQ(inputError("0 0 0\n1 1 1\n3 3 3\n0 0 0\n", true),
+              "path.txt: a closed path needs three points that are not on one line");
+    EXPECT_EQ(inputError("0 0 0\n1 0 0\n1 1 0\n", true), "no error");
+}
+
+TEST(SweepPathChecks, AClosedPathDropsALastPointEqualToTheFirstAndChecksTheSeamJoint)
+{
+    std::ostringstream warnings;
+    SweepPath square = readText("0 0 0\n1 0 0\n1 1 0\n0 1 0\n0 0 0\n", warnings);
+    checkPath(square, true, warnings);
+    EXPECT_EQ(square.size(), 4u);
+    // Back along the first segment at the seam: the loop's joint at point 0 is a U-turn.
+    EXPECT_EQ(inputError("0 0 0\n2 0 0\n1 1 0\n1 0 0\n", true),
+              "path.txt:1: the path turns straight back");
+}
+
+TEST(SweepPathChecks, WarnsAboutAMitreThatReachesPastANeighbouringSegment)
+{
+    const struct
+    {
+        const char* text;
+        const char* warning;
+    } cases[] = {
+        // A right angle reaches r = 0.5 along each segment: past a 0.4 segment, not a 0.6 one.
+        {"0 0 0\n1 0 0\n1 0.4 0\n",
+         "path.txt:2: warning: the joint is so sharp that its mitre "
+         "reaches past a neighbouring segment; the solid cuts into itself\n"},
+        {"0 0 0\n1 0 0\n1 0.6 0\n", ""},
+        // Nearly straight back: far past any segment.
+        {"0 0 0\n10 0 0\n0 0.01 0\n",
+         "path.txt:2: warning: the joint is so sharp that its mitre "
+         "reaches past a neighbouring segment; the solid cuts into itself\n"},
+    };
+    for (const auto& c : cases)
+    {
+        std::ostringstream warnings;
+        SweepPath path = readText(c.text, warnings);
+        checkPath(path, false, warnings);
+        EXPECT_EQ(warnings.str(), c.warning) << c.text;
+    }
+}
+
+} // namespace
