@@ -1,0 +1,230 @@
+// The files tubesweep-mesh writes, opened by the tools people use: admesh must find one closed,
+// outward solid of the right volume in every STL, and assimp the same faces in OBJ and PLY.
+#include "ToolRun.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <regex>
+#include <sstream>
+
+namespace
+{
+
+using namespace meshtool;
+constexpr double pi = 3.14159265358979323846;
+
+struct AdmeshReport
+{
+    long facets = -1;
+    long parts = -1;
+    long disconnectedBeforeRepair = -1;
+    long normalsFixed = -1;
+    long backwardsEdges = -1;
+    long facetsReversed = -1;
+    double volume = 0;
+};
+
+long field(const std::string& text, const std::string& label)
+{
+    std::smatch match;
+    if (!std::regex_search(text, match, std::regex(label + R"(\s*:\s*(-?[0-9]+))")))
+        return -1;
+    return std::stol(match[1]);
+}
+
+AdmeshReport admesh(const std::filesystem::path& stl)
+{
+    const std::string text = commandOutput("admesh '" + stl.string() + "' 2>&1");
+    AdmeshReport report;
+    report.facets = field(text, "Number of facets");
+    report.parts = field(text, "Number of parts");
+    // The first column is the file as read, before admesh repairs anything.
+    report.disconnectedBeforeRepair = field(text, "Total disconnected facets");
+    report.normalsFixed = field(text, "Normals fixed");
+    report.backwardsEdges = field(text, "Backwards edges");
+    report.facetsReversed = field(text, "Facets reversed");
+    std::smatch match;
+    if (std::regex_search(text, match, std::regex(R"(Volume\s*:\s*([-0-9.eE+]+))")))
+        report.volume = std::stod(match[1]);
+    EXPECT_NE(report.facets, -1) << text;
+    return report;
+}
+
+long assimpFaces(const std::filesystem::path& mesh)
+{
+    const std::string text = commandOutput("assimp info '" + mesh.string() + "' 2>&1");
+    const long faces = field(text, "Faces");
+    EXPECT_NE(faces, -1) << text;
+    return faces;
+}
+
+void expectClosedOutwardSolid(const AdmeshReport& report)
+{
+    EXPECT_EQ(report.parts, 1);
+    EXPECT_EQ(report.disconnectedBeforeRepair, 0);
+    EXPECT_EQ(report.normalsFixed, 0);
+    EXPECT_EQ(report.backwardsEdges, 0);
+    EXPECT_EQ(report.facetsReversed, 0);
+    EXPECT_GT(report.volume, 0);
+}
+
+std::string circlePath(double radius, int points)
+{
+    std::ostringstream text;
+    text.precision(9);
+    for (int i = 0; i < points; ++i)
+        text << radius * std::cos(2 * pi * i / points) << " "
+             << radius * std::sin(2 * pi * i / points) << " 0\n";
+    return text.str();
+}
+
+// A winding walk with a radius per point and turns of up to about 60 degrees.
+std::string windingPath()
+{
+    std::ostringstream text;
+    double x = 0, y = 0, z = 0, heading = 0, climb = 0;
+    for (int i = 0; i < 400; ++i)
+    {
+        text << x << "," << y << "," << z << "," << 0.15 + 0.1 * std::sin(i * 0.1) << "\n";
+        heading += std::sin(i * 0.37) * 0.8;
+        climb = 0.5 * std::sin(i * 0.05);
+        x += std::cos(heading) * std::cos(climb);
+        y += std::sin(heading) * std::cos(climb);
+        z += std::sin(climb);
+    }
+    return text.str();
+}
+
+TEST(MeshFiles, AStraightTubeIsThePrismItsPolygonSweeps)
+{
+    Scratch scratch;
+    const auto path = scratch.file("line.txt", "0 0 0\n0 0 4\n0 0 10\n");
+    const double prism = 32 / 2.0 * 0.7 * 0.7 * std::sin(2 * pi / 32) * 10;
+    for (const char* ascii : {"", "--ascii"})
+    {
+        SCOPED_TRACE(ascii);
+        std::vector<std::string> args = {"--radius", "0.7", "-o", "tube.stl", path.string()};
+        if (*ascii)
+            args.push_back(ascii);
+        const Finished run = runMesh(args, scratch.dir());
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        const AdmeshReport report = admesh(scratch / "tube.stl");
+        expectClosedOutwardSolid(report);
+        EXPECT_EQ(report.facets, 2 * 32 * 2 + 2 * 32);
+        EXPECT_NEAR(report.volume, prism, 0.002 * prism);
+    }
+}
+
+TEST(MeshFiles, AClosedCircleIsATorusOfTheRightVolume)
+{
+    Scratch scratch;
+    const auto path = scratch.file("circle.txt", circlePath(3, 360));
+    const Finished run =
+        runMesh({"--closed", "--sides", "64", "-o", "torus.stl", path.string()}, scratch.dir());
+    ASSERT_EQ(run.status, 0) << run.err;
+    const AdmeshReport report = admesh(scratch / "torus.stl");
+    expectClosedOutwardSolid(report);
+    const double torus = 2 * pi * pi * 3 * 0.5 * 0.5;
+    EXPECT_NEAR(report.volume, torus, 0.01 * torus);
+}
+
+TEST(MeshFiles, TheDemosPipeAndAWindingPathAreClosedSolids)
+{
+    Scratch scratch;
+    const auto winding = scratch.file("winding.txt", windingPath());
+    const struct
+    {
+        std::vector<std::string> args;
+        long facets;
+    } cases[] = {
+        {{"--demo"}, 2 * 100 * 299 + 2 * 100},
+        {{"--sides", "7", winding.string()}, 2 * 7 * 399 + 2 * 7},
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"-o", "solid.stl"});
+        const Finished run = runMesh(args, scratch.dir());
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        const AdmeshReport report = admesh(scratch / "solid.stl");
+        SCOPED_TRACE(args.front());
+        expectClosedOutwardSolid(report);
+        EXPECT_EQ(report.facets, c.facets);
+    }
+}
+
+TEST(MeshFiles, ObjAndPlyOpenWithTheFacesOfTheStl)
+{
+    Scratch scratch;
+    const auto circle = scratch.file("circle.txt", circlePath(2, 90));
+    const auto winding = scratch.file("winding.txt", windingPath());
+    const std::vector<std::vector<std::string>> shapes = {
+        {"--demo"},
+        {"--sides", "5", winding.string()},
+        {"--closed", "--sides", "12", circle.string()},
+        {"--no-caps", "--sides", "12", winding.string()},
+    };
+    const std::vector<std::vector<std::string>> styles = {
+        {"-o", "mesh.obj"},
+        {"--uv", "-o", "mesh.OBJ"},
+        {"-o", "mesh.ply"},
+        {"--uv", "-o", "mesh.Ply"},
+        {"--ascii", "-o", "mesh.ply"},
+        {"--ascii", "--uv", "-o", "mesh.ply"},
+    };
+    for (const auto& shape : shapes)
+    {
+        std::vector<std::string> stlArgs = shape;
+        stlArgs.insert(stlArgs.end(), {"-o", "mesh.stl"});
+        ASSERT_EQ(runMesh(stlArgs, scratch.dir()).status, 0);
+        const long facets = admesh(scratch / "mesh.stl").facets;
+        for (const auto& style : styles)
+        {
+            std::vector<std::string> args = shape;
+            args.insert(args.end(), style.begin(), style.end());
+            const Finished run = runMesh(args, scratch.dir());
+            ASSERT_EQ(run.status, 0) << run.err;
+            SCOPED_TRACE(::testing::Message() << shape.front() << " " << style.front());
+            EXPECT_EQ(assimpFaces(scratch / style.back()), facets);
+        }
+    }
+}
+
+TEST(MeshFiles, TheFormatFollowsTheExtensionInAnyCase)
+{
+    Scratch scratch;
+    const struct
+    {
+        std::vector<std::string> args;
+        const char* file;
+        const char* start;
+    } cases[] = {
+        {{"-o", "a.STL"}, "a.STL", "binary STL from tubesweep-mesh"},
+        {{"--ascii", "-o", "a.Stl"}, "a.Stl", "solid tubesweep\n facet normal"},
+        {{"-o", "a.oBj"}, "a.oBj", "# tubesweep-mesh\nv "},
+        {{"-o", "a.PLY"}, "a.PLY", "ply\nformat binary_little_endian 1.0\n"},
+        {{"--ascii", "-o", "a.ply"}, "a.ply", "ply\nformat ascii 1.0\n"},
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<std::string> args = c.args;
+        args.push_back("--demo");
+        ASSERT_EQ(runMesh(args, scratch.dir()).status, 0) << c.file;
+        EXPECT_EQ(readFile(scratch / c.file).rfind(c.start, 0), 0u) << c.file;
+    }
+    // A binary STL is its header, its count and 50 bytes a triangle, nothing more.
+    EXPECT_EQ(std::filesystem::file_size(scratch / "a.STL"), 84u + 50u * 60000u);
+}
+
+TEST(MeshFiles, ReadsThePathFromStandardInput)
+{
+    Scratch scratch;
+    const auto path = scratch.file("line.txt", "0 0 0\n1 0 0\n");
+    const Finished run = runMesh({"-o", "tube.stl", "-"}, scratch.dir(), path.string());
+    ASSERT_EQ(run.status, 0) << run.err;
+    expectClosedOutwardSolid(admesh(scratch / "tube.stl"));
+}
+
+} // namespace
