@@ -33,7 +33,13 @@ ROWS = [
     ("frame: displayCB, fill, paused (drawing only)", "frame/displayCB fill, paused", 33 * MS,
      "33 ms budget", None),
     ("frame: clear and swap only", "frame/clear and swap", 33 * MS, "33 ms budget", None),
+    ("mesh: 1,000,000-point helix, 16 sides, to binary STL", "mesh/helix to binary STL",
+     "mesh/dd floor", "dd, same bytes, fdatasync", 2.0),
 ]
+# Peak memory of the mesh tool: (points, benchmark). The goal: from the shorter path to the
+# longer, memory grows by no more than the path's own size and MEMORY_SLACK.
+MEMORY_ROWS = [(100000, "mesh/peak memory/100000"), (1000000, "mesh/peak memory/1000000")]
+MEMORY_SLACK = 20e6
 MATH_GOAL = 1.25
 BEGIN, END = "<!-- bench-table:begin -->", "<!-- bench-table:end -->"
 TO_NS = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
@@ -41,8 +47,9 @@ TO_NS = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
 
 def load(paths):
     """Medians in ns by benchmark name, in the programs' registration order (repetitions run
-    interleaved, so the files' order is random), and the merged run contexts."""
-    found, context = [], {}
+    interleaved, so the files' order is random), the medians of their byte counters, and the
+    merged run contexts."""
+    found, counters, context = [], {}, {}
     for path in paths:
         with open(path) as f:
             data = json.load(f)
@@ -52,7 +59,8 @@ def load(paths):
                 name = re.sub(r"/(manual|real)_time$", "", b["run_name"])
                 order = (path, b["family_index"], b["per_family_instance_index"])
                 found.append((order, name, b["real_time"] * TO_NS[b["time_unit"]]))
-    return {name: ns for _, name, ns in sorted(found)}, context
+                counters[name] = {k: v for k, v in b.items() if k.endswith("_bytes")}
+    return {name: ns for _, name, ns in sorted(found)}, counters, context
 
 
 def math_rows(medians):
@@ -63,13 +71,36 @@ def math_rows(medians):
 
 
 def duration(ns):
-    for unit, scale in (("ms", 1e6), ("µs", 1e3)):
+    for unit, scale in (("s", 1e9), ("ms", 1e6), ("µs", 1e3)):
         if ns >= scale:
             return f"{ns / scale:.3g} {unit}"
     return f"{ns:.3g} ns"
 
 
-def table(medians):
+def megabytes(count):
+    return f"{count / 1e6:.3g} MB"
+
+
+def memory_rows(counters):
+    """Each path length's peak beside the path's own size, then the growth against its goal."""
+    if not all(name in counters for _, name in MEMORY_ROWS):
+        return []
+    lines = []
+    for points, name in MEMORY_ROWS:
+        peak, path = counters[name]["peak_bytes"], counters[name]["path_bytes"]
+        lines.append(f"| mesh: peak memory, {points:,}-point helix | {megabytes(peak)} "
+                     f"| the path's own size | {megabytes(path)} | — | — |")
+    (small_points, small), (large_points, large) = MEMORY_ROWS[0], MEMORY_ROWS[-1]
+    growth = counters[large]["peak_bytes"] - counters[small]["peak_bytes"]
+    allowed = counters[large]["path_bytes"] - counters[small]["path_bytes"] + MEMORY_SLACK
+    ratio = growth / allowed
+    lines.append(f"| mesh: peak memory growth, {small_points:,} to {large_points:,} points "
+                 f"| {megabytes(growth)} | the path's growth + {megabytes(MEMORY_SLACK)} "
+                 f"| {megabytes(allowed)} | {ratio:.2f} | ≤ 1 {'met' if ratio <= 1 else 'MISSED'} |")
+    return lines
+
+
+def table(medians, counters):
     lines = ["| subject | tubesweep | reference | median | ratio | goal |",
              "|---|---:|---|---:|---:|---|"]
     for subject, mine, reference, label, goal in [*math_rows(medians), *ROWS]:
@@ -81,7 +112,7 @@ def table(medians):
         verdict = "—" if goal is None else f"≤ {goal:g} {'met' if ratio <= goal else 'MISSED'}"
         lines.append(f"| {subject} | {duration(medians[mine])} | {label} "
                      f"| {duration(ref_ns)} | {ratio:.2f} | {verdict} |")
-    return lines
+    return lines + memory_rows(counters)
 
 
 def machine(context, compiler, repetitions):
@@ -118,8 +149,8 @@ def main():
     parser.add_argument("--repetitions", required=True)
     parser.add_argument("--update", nargs="*", default=[], help="files with a table block")
     args = parser.parse_args()
-    medians, context = load(args.json)
-    lines = table(medians)
+    medians, counters, context = load(args.json)
+    lines = table(medians, counters)
     print("\n".join(lines))
     block = "\n".join(machine(context, args.compiler, args.repetitions) + lines)
     for path in args.update:

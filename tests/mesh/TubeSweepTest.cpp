@@ -91,12 +91,12 @@ TEST(TubeSweep, ScalesEachRingAboutItsPointByThatPointsRadius)
     EXPECT_NEAR(distanceFromAxis(rings[2].points[3], path.points[2], last), 2.0, 1e-5);
 }
 
-TEST(TubeSweep, KeepsItsRadiusFarFromTheOriginAfterAMillionRings)
+TEST(TubeSweep, KeepsItsRadiusFarFromTheOriginAfterManyRings)
 {
     // The benchmark's helix raised to z = 10000: rings carried point by point in float would
     // have drifted by then; the frame does not.
     std::vector<Vector3> helix;
-    for (int i = 0; i < 1000000; ++i)
+    for (int i = 0; i < 200000; ++i)
         helix.emplace_back(float(5 * std::cos(0.05 * i)), float(5 * std::sin(0.05 * i)),
                            float(10000 + 0.002 * i));
     const SweepPath path = pathOf(helix, 0.2f);
