@@ -58,6 +58,14 @@ long assimpFaces(const std::filesystem::path& mesh)
     return faces;
 }
 
+// assimp writes back as OBJ what it read; texture coordinates it took in come out as vt lines.
+bool assimpReadsTextureCoordinates(const Scratch& scratch, const std::string& mesh)
+{
+    const auto copy = scratch / "copy.obj";
+    commandOutput("assimp export '" + (scratch / mesh).string() + "' '" + copy.string() + "' 2>&1");
+    return readFile(copy).find("\nvt ") != std::string::npos;
+}
+
 void expectClosedOutwardSolid(const AdmeshReport& report)
 {
     EXPECT_EQ(report.parts, 1);
@@ -188,6 +196,10 @@ TEST(MeshFiles, ObjAndPlyOpenWithTheFacesOfTheStl)
             ASSERT_EQ(run.status, 0) << run.err;
             SCOPED_TRACE(::testing::Message() << shape.front() << " " << style.front());
             EXPECT_EQ(assimpFaces(scratch / style.back()), facets);
+            if (style.front() == "--uv" || style[1] == "--uv")
+            {
+                EXPECT_TRUE(assimpReadsTextureCoordinates(scratch, style.back()));
+            }
         }
     }
 }
