@@ -89,14 +89,14 @@ Options parseOptions(int argc, char** argv)
                 throw UsageError(arg + " needs a value");
             return argv[++i];
         };
-        auto flag = [&](bool& target)
+        auto flag = [&](bool& target, bool value)
         {
             if (attached)
                 throw UsageError(arg + " takes no value");
-            target = true;
+            target = value;
         };
         if (arg == "-h" || arg == "--help")
-            flag(options.help);
+            flag(options.help, true);
         else if (arg == "-o" || arg == "--output")
             options.out = value();
         else if (arg == "--radius")
@@ -104,19 +104,15 @@ Options parseOptions(int argc, char** argv)
         else if (arg == "--sides")
             options.sides = parseSides(value());
         else if (arg == "--ascii")
-            flag(options.tube.style.ascii);
+            flag(options.tube.style.ascii, true);
         else if (arg == "--uv")
-            flag(options.tube.style.uv);
+            flag(options.tube.style.uv, true);
         else if (arg == "--closed")
-            flag(options.tube.closed);
+            flag(options.tube.closed, true);
         else if (arg == "--demo")
-            flag(options.demo);
+            flag(options.demo, true);
         else if (arg == "--no-caps")
-        {
-            bool noCaps = false;
-            flag(noCaps);
-            options.tube.caps = false;
-        }
+            flag(options.tube.caps, false);
         else
             throw UsageError("unknown option " + arg);
     }

@@ -8,6 +8,7 @@
 class Progress
 {
 public:
+    // Work counted in any unit, such as ring points.
     explicit Progress(std::uint64_t total);
     ~Progress();
     Progress(const Progress&) = delete;
@@ -15,15 +16,21 @@ public:
 
     void update(std::uint64_t done)
     {
-        // The clock is read once every few thousand steps: a step can be a few nanoseconds.
-        if (enabled && (done & 4095) == 0)
+        // The clock is read only every so much work: a unit can take a few nanoseconds.
+        if (enabled && done >= nextCheck)
+        {
+            nextCheck = done + checkEvery;
             draw(done);
+        }
     }
 
 private:
     void draw(std::uint64_t done);
 
+    static constexpr std::uint64_t checkEvery = 1 << 16;
+
     std::uint64_t total;
+    std::uint64_t nextCheck = 0;
     bool enabled;
     bool shown = false;
     int lastPercent = -1;

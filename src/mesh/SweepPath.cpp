@@ -20,7 +20,7 @@ bool isSeparator(char c)
     return c == ' ' || c == '\t' || c == ',' || c == '\r';
 }
 
-// Parses one line into the path; `where` names it in messages.
+// One line of the file, added to the path unless it is blank, a comment or a repeat.
 void parseLine(const char* first, const char* last, std::uint64_t line, SweepPath& path,
                float defaultRadius, std::ostream& warnings)
 {

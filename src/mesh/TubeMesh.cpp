@@ -22,18 +22,17 @@ void writeTube(const SweepPath& path, const std::vector<Vector3>& contour, float
     const auto writer = makeMeshWriter(options.style, out, sweep);
     writer->begin(layout);
 
-    Progress progress(layout.rings);
+    Progress progress(layout.rings * layout.sides);
     TubeRing ring;
     for (std::uint64_t i = 0; i < layout.rings; ++i)
     {
         sweep.next(ring);
         if (i == 0 && layout.caps)
         {
-            Vector3 back = sweep.startDirection() * -1.0f;
-            writer->cap(true, ring, back);
+            writer->cap(true, ring, sweep.startDirection() * -1.0f);
         }
         writer->ring(i, ring);
-        progress.update(i + 1);
+        progress.update((i + 1) * layout.sides);
     }
     if (layout.caps)
         writer->cap(false, ring, sweep.endDirection());

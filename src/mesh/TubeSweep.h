@@ -27,7 +27,6 @@ public:
 
     // One a path point; a closed loop ends with ring 0 again, at u = 1.
     std::size_t ringCount() const { return path.size() + (closed ? 1 : 0); }
-    std::size_t sides() const { return contour.size(); }
     const std::vector<Vector3>& getContour() const { return contour; }
     float getContourRadius() const { return contourRadius; }
     // The rotation about the path that carrying the frame round a closed loop leaves at the seam,

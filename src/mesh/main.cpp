@@ -44,14 +44,15 @@ SweepPath readPathFile(const std::string& name, float radius)
     return readPath(fd, name, radius, std::cerr);
 }
 
-// The demo's own circle unless a radius or a number of sides is asked for; either way without
-// the closing point that repeats the first.
+// The demo's own circle unless a radius or a number of sides is asked for.
 std::vector<Vector3> crossSection(const Options& options, float radius)
 {
-    std::vector<Vector3> contour = options.demo && !options.radius && !options.sides
-                                       ? demoCircle()
-                                       : buildCircle(radius, options.sides.value_or(defaultSides));
-    contour.pop_back();
+    const int demoSides = static_cast<int>(demoCircle().size()) - 1;
+    std::vector<Vector3> contour =
+        options.demo && !options.radius && !options.sides
+            ? demoCircle()
+            : buildCircle(radius, options.sides.value_or(options.demo ? demoSides : defaultSides));
+    contour.pop_back(); // the closing point, which repeats the first
     return contour;
 }
 
@@ -63,17 +64,13 @@ int run(int argc, char** argv)
         std::cout << helpText;
         return 0;
     }
-    // The demo's circle is its default: 100 sides.
-    Options chosen = options;
-    if (options.demo && !options.sides)
-        chosen.sides = static_cast<int>(demoCircle().size()) - 1;
     const float radius = options.radius.value_or(defaultRadius);
 
     // Made first, so a folder that cannot take the mesh fails before a long read.
     OutputFile out(options.out);
     SweepPath path = options.demo ? demoPath(radius) : readPathFile(options.pathFile, radius);
     checkPath(path, options.tube.closed, std::cerr);
-    writeTube(path, crossSection(chosen, radius), radius, options.tube, out);
+    writeTube(path, crossSection(options, radius), radius, options.tube, out);
     out.commit();
     return 0;
 }
