@@ -3,8 +3,8 @@
 #include "ToolRun.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <gtest/gtest.h>
-#include <regex>
 #include <sstream>
 
 namespace
@@ -24,28 +24,28 @@ struct AdmeshReport
     double volume = 0;
 };
 
-long field(const std::string& text, const std::string& label)
+// The first number after "label ... :" in a tool's report; -1 when there is none.
+double field(const std::string& text, const std::string& label)
 {
-    std::smatch match;
-    if (!std::regex_search(text, match, std::regex(label + R"(\s*:\s*(-?[0-9]+))")))
+    const auto at = text.find(label);
+    const auto colon = at == std::string::npos ? at : text.find(':', at + label.size());
+    if (colon == std::string::npos)
         return -1;
-    return std::stol(match[1]);
+    return std::strtod(text.c_str() + colon + 1, nullptr);
 }
 
 AdmeshReport admesh(const std::filesystem::path& stl)
 {
     const std::string text = commandOutput("admesh '" + stl.string() + "' 2>&1");
     AdmeshReport report;
-    report.facets = field(text, "Number of facets");
-    report.parts = field(text, "Number of parts");
+    report.facets = long(field(text, "Number of facets"));
+    report.parts = long(field(text, "Number of parts"));
     // The first column is the file as read, before admesh repairs anything.
-    report.disconnectedBeforeRepair = field(text, "Total disconnected facets");
-    report.normalsFixed = field(text, "Normals fixed");
-    report.backwardsEdges = field(text, "Backwards edges");
-    report.facetsReversed = field(text, "Facets reversed");
-    std::smatch match;
-    if (std::regex_search(text, match, std::regex(R"(Volume\s*:\s*([-0-9.eE+]+))")))
-        report.volume = std::stod(match[1]);
+    report.disconnectedBeforeRepair = long(field(text, "Total disconnected facets"));
+    report.normalsFixed = long(field(text, "Normals fixed"));
+    report.backwardsEdges = long(field(text, "Backwards edges"));
+    report.facetsReversed = long(field(text, "Facets reversed"));
+    report.volume = field(text, "Volume");
     EXPECT_NE(report.facets, -1) << text;
     return report;
 }
@@ -53,7 +53,7 @@ AdmeshReport admesh(const std::filesystem::path& stl)
 long assimpFaces(const std::filesystem::path& mesh)
 {
     const std::string text = commandOutput("assimp info '" + mesh.string() + "' 2>&1");
-    const long faces = field(text, "Faces");
+    const long faces = long(field(text, "Faces"));
     EXPECT_NE(faces, -1) << text;
     return faces;
 }
