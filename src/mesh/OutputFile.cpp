@@ -1,5 +1,5 @@
-// Temporary file, block writes, fsync and rename; SIGINT and SIGTERM take the temporary file
-// with them.
+// Temporary file, block writes, fsync and rename; SIGINT, SIGTERM and SIGHUP (a closed
+// terminal) take the temporary file with them.
 #include "mesh/OutputFile.h"
 
 #include "mesh/Errors.h"
@@ -27,15 +27,18 @@ extern "C" void removePendingAndDie(int signal)
     std::raise(signal);
 }
 
-// Blocks the two signals while the pending name changes, so a signal never sees it half made.
+// The signals that end a run from outside.
+constexpr int stoppingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+// Blocks those signals while the pending name changes, so a signal never sees it half made.
 class SignalsHeld
 {
 public:
     SignalsHeld()
     {
         sigemptyset(&held);
-        sigaddset(&held, SIGINT);
-        sigaddset(&held, SIGTERM);
+        for (int number : stoppingSignals)
+            sigaddset(&held, number);
         sigprocmask(SIG_BLOCK, &held, &previous);
     }
     ~SignalsHeld() { sigprocmask(SIG_SETMASK, &previous, nullptr); }
@@ -92,8 +95,8 @@ OutputFile::OutputFile(std::string path)
         {
             std::memcpy(pendingFile, temporary.c_str(), temporary.size() + 1);
             pendingSet = 1;
-            catchSignal(SIGINT);
-            catchSignal(SIGTERM);
+            for (int number : stoppingSignals)
+                catchSignal(number);
         }
     }
     if (fd < 0)

@@ -159,7 +159,7 @@ TEST(MeshToolOutput, AFailedRunLeavesAnExistingOutAsItWasAndNoTemporaryFile)
 
 TEST(MeshToolOutput, AnInterruptedRunLeavesAnExistingOutAsItWasAndNoTemporaryFile)
 {
-    for (int signal : {SIGINT, SIGTERM})
+    for (int signal : {SIGINT, SIGTERM, SIGHUP})
     {
         Scratch scratch;
         const std::string before = "the user's own mesh\n";
