@@ -6,6 +6,7 @@
 #include "math/Matrices.h"
 
 #include <cmath>
+#include <iterator>
 #include <utility>
 
 namespace
@@ -47,6 +48,23 @@ Vector3 TubeSweep::segment(std::size_t from) const
     return direction.normalize();
 }
 
+bool TubeSweep::isEnd(std::size_t index) const
+{
+    return !closed && (index == 0 || index == path.size() - 1);
+}
+
+// An open path's ends have one segment, which serves as both.
+std::pair<Vector3, Vector3> TubeSweep::directionsAt(std::size_t index) const
+{
+    const std::size_t n = path.size();
+    if (isEnd(index))
+    {
+        const Vector3 only = segment(index == 0 ? 0 : index - 1);
+        return {only, only};
+    }
+    return {segment((index + n - 1) % n), segment(index)};
+}
+
 // Ring 0 is square to the segment that arrives at it: the first one, or the closing one.
 TubeSweep::Frame TubeSweep::firstFrame() const
 {
@@ -60,12 +78,9 @@ TubeSweep::Frame TubeSweep::firstFrame() const
 // path and no further, and is made orthonormal afresh so rounding cannot build up.
 TubeSweep::Frame TubeSweep::carried(const Frame& from, std::size_t joint) const
 {
-    const std::size_t n = path.size();
-    const bool end = !closed && (joint == 0 || joint == n - 1);
-    if (end)
+    if (isEnd(joint))
         return from;
-    const Vector3 incoming = segment((joint + n - 1) % n);
-    const Vector3 outgoing = segment(joint);
+    const auto [incoming, outgoing] = directionsAt(joint);
     Vector3 u;
     carryRing(&from.u, &from.u + 1, incoming, jointPlane(incoming, outgoing, Vector3()), &u);
     u = u - outgoing * u.dot(outgoing);
@@ -84,10 +99,7 @@ void TubeSweep::next(TubeRing& ring)
         return;
     }
 
-    const bool end = !closed && (index == 0 || index == n - 1);
-    const Vector3 incoming =
-        index == 0 ? (closed ? segment(n - 1) : segment(0)) : segment(index - 1);
-    const Vector3 outgoing = end ? incoming : segment(index);
+    const auto [incoming, outgoing] = directionsAt(index);
 
     Frame turned = frame;
     if (closed)

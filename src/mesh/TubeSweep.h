@@ -6,6 +6,7 @@
 #include "mesh/SweepPath.h"
 
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 struct TubeRing
@@ -46,6 +47,9 @@ private:
     };
 
     Vector3 segment(std::size_t from) const; // unit, from point `from` to the next one
+    bool isEnd(std::size_t index) const;     // the first or last point of an open path
+    // The unit directions arriving at and leaving point `index`.
+    std::pair<Vector3, Vector3> directionsAt(std::size_t index) const;
     Frame carried(const Frame& frame, std::size_t joint) const;
     Frame firstFrame() const;
 
