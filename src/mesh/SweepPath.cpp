@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <ostream>
 #include <unistd.h>
@@ -37,14 +38,16 @@ void parseLine(const char* first, const char* last, std::uint64_t line, SweepPat
         if (count == 4)
             throw InputError(where + ": expected 3 or 4 numbers");
         // from_chars takes no '+', which people write all the same.
-        if (*first == '+')
+        if (*first == '+' && last - first > 1 && first[1] != '-')
             ++first;
         double value = 0;
         const auto [end, error] = std::from_chars(first, last, value);
-        if (error == std::errc::result_out_of_range)
-            value = HUGE_VAL; // an overflow; an underflow is reported the same way but is tiny
-        else if (error != std::errc() || (end != last && !isSeparator(*end)))
+        const bool outOfRange = error == std::errc::result_out_of_range;
+        if ((error != std::errc() && !outOfRange) || (end != last && !isSeparator(*end)))
             throw InputError(where + ": expected 3 or 4 numbers");
+        // from_chars leaves the value alone then; strtod tells an overflow from a tiny number.
+        if (outOfRange)
+            value = std::strtod(std::string(first, end).c_str(), nullptr);
         values[count] = static_cast<float>(value);
         if (!std::isfinite(values[count]))
             throw InputError(where + ": a number that is not finite");

@@ -47,12 +47,12 @@ TEST(SweepPathReading, AcceptsEverySeparatorCommentsBlankLinesAndRadii)
 {
     std::ostringstream warnings;
     const SweepPath path =
-        readText("# a helix\n\n1 2 3\n4\t5\t6 0.25\r\n  7,8, 9\n+1e1 -2.5e-1 .5", warnings, 2);
+        readText("# a helix\n\n1 2 3\n4\t5\t6 0.25\r\n  7,8, 9\n+1e1 -2.5e-1 1e-400", warnings, 2);
     ASSERT_EQ(path.size(), 4u);
     EXPECT_EQ(path.points[0], Vector3(1, 2, 3));
     EXPECT_EQ(path.points[1], Vector3(4, 5, 6));
     EXPECT_EQ(path.points[2], Vector3(7, 8, 9));
-    EXPECT_EQ(path.points[3], Vector3(10, -0.25f, 0.5f));
+    EXPECT_EQ(path.points[3], Vector3(10, -0.25f, 0)); // too small for a double: zero
     EXPECT_EQ(path.radii, (std::vector<float>{2, 0.25f, 2, 2}));
     EXPECT_EQ(path.lines, (std::vector<std::uint64_t>{3, 4, 5, 6}));
     EXPECT_EQ(warnings.str(), "");
@@ -90,10 +90,12 @@ TEST(SweepPathReading, RejectsEachBadLineNamingFileAndLine)
         {"1 2 x\n", "path.txt:1: expected 3 or 4 numbers"},
         {"1 2 3x\n", "path.txt:1: expected 3 or 4 numbers"},
         {"1 2 3 ; 4\n", "path.txt:1: expected 3 or 4 numbers"},
+        {"+-1 2 3\n", "path.txt:1: expected 3 or 4 numbers"},
         {"0 0 0\n1 nan 3\n", "path.txt:2: a number that is not finite"},
         {"0 0 0\n1 2 inf\n", "path.txt:2: a number that is not finite"},
         {"1e39 0 0\n", "path.txt:1: a number that is not finite"},
         {"0 0 0 1e999\n", "path.txt:1: a number that is not finite"},
+        {"0 0 -1e999\n", "path.txt:1: a number that is not finite"},
         {"0 0 0\n1 1 1 0\n", "path.txt:2: the radius must be positive"},
         {"0 0 0 -1\n", "path.txt:1: the radius must be positive"},
         {"", "path.txt: fewer than two distinct points"},
