@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <ostream>
 #include <unistd.h>
 
@@ -30,13 +31,14 @@ void parseLine(const char* first, const char* last, std::uint64_t line, SweepPat
     if (first == last || *first == '#')
         return;
 
-    const std::string where = path.name + ":" + std::to_string(line);
+    // Made only for a message: most lines need none.
+    auto where = [&] { return path.name + ":" + std::to_string(line); };
     float values[4];
     int count = 0;
     while (first != last)
     {
         if (count == 4)
-            throw InputError(where + ": expected 3 or 4 numbers");
+            throw InputError(where() + ": expected 3 or 4 numbers");
         // from_chars takes no '+', which people write all the same.
         if (*first == '+' && last - first > 1 && first[1] != '-')
             ++first;
@@ -44,28 +46,29 @@ void parseLine(const char* first, const char* last, std::uint64_t line, SweepPat
         const auto [end, error] = std::from_chars(first, last, value);
         const bool outOfRange = error == std::errc::result_out_of_range;
         if ((error != std::errc() && !outOfRange) || (end != last && !isSeparator(*end)))
-            throw InputError(where + ": expected 3 or 4 numbers");
+            throw InputError(where() + ": expected 3 or 4 numbers");
         // from_chars leaves the value alone then; strtod tells an overflow from a tiny number.
         if (outOfRange)
             value = std::strtod(std::string(first, end).c_str(), nullptr);
+        // Beyond a float's range is as unusable as infinity; NaN fails the comparison as well.
+        if (!(std::fabs(value) <= std::numeric_limits<float>::max()))
+            throw InputError(where() + ": a number that is not finite");
         values[count] = static_cast<float>(value);
-        if (!std::isfinite(values[count]))
-            throw InputError(where + ": a number that is not finite");
         ++count;
         first = end;
         while (first != last && isSeparator(*first))
             ++first;
     }
     if (count < 3)
-        throw InputError(where + ": expected 3 or 4 numbers");
+        throw InputError(where() + ": expected 3 or 4 numbers");
     const float radius = count == 4 ? values[3] : defaultRadius;
     if (!(radius > 0))
-        throw InputError(where + ": the radius must be positive");
+        throw InputError(where() + ": the radius must be positive");
 
     const Vector3 point(values[0], values[1], values[2]);
     if (path.size() > 0 && path.points.back() == point)
     {
-        warnings << where << ": warning: the point repeats the one before; dropped\n";
+        warnings << where() << ": warning: the point repeats the one before; dropped\n";
         return;
     }
     path.add(point, radius, line);
