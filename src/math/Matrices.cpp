@@ -1,6 +1,8 @@
 // The in-place transforms, inversions and angle extraction of the matrix classes.
 #include "math/Matrices.h"
 
+#include "math/Float4.h"
+
 #include <cmath>
 #include <utility>
 
@@ -16,25 +18,6 @@ Matrix4& Matrix4::transpose()
     std::swap(elements[7], elements[13]);
     std::swap(elements[11], elements[14]);
     return *this;
-}
-
-// Weighted by each column's bottom-row element, so projective matrices translate correctly too.
-Matrix4& Matrix4::translate(float x, float y, float z)
-{
-    for (int c = 0; c < 4; ++c)
-    {
-        float* column = elements + 4 * c;
-        const float w = column[3];
-        column[0] += x * w;
-        column[1] += y * w;
-        column[2] += z * w;
-    }
-    return *this;
-}
-
-Matrix4& Matrix4::translate(const Vector3& v)
-{
-    return translate(v.x, v.y, v.z);
 }
 
 Matrix4& Matrix4::scale(float x, float y, float z)
@@ -65,13 +48,15 @@ Matrix4& Matrix4::rotate(float angle, float x, float y, float z)
     const float r10 = t * x * y + s * z, r11 = t * y * y + c, r12 = t * y * z - s * x;
     const float r20 = t * x * z - s * y, r21 = t * y * z + s * x, r22 = t * z * z + c;
 
+    // The rotation's columns, each weighted by one element of a column of this matrix.
+    const Float4 r0(r00, r10, r20, 0), r1(r01, r11, r21, 0), r2(r02, r12, r22, 0);
     for (int k = 0; k < 4; ++k)
     {
         float* column = elements + 4 * k;
-        const float a = column[0], b = column[1], d = column[2];
-        column[0] = r00 * a + r01 * b + r02 * d;
-        column[1] = r10 * a + r11 * b + r12 * d;
-        column[2] = r20 * a + r21 * b + r22 * d;
+        const Float4 old = Float4::load(column);
+        const Float4 turned =
+            r0 * old.broadcast<0>() + r1 * old.broadcast<1>() + r2 * old.broadcast<2>();
+        turned.withLastOf(old).store(column);
     }
     return *this;
 }
@@ -188,25 +173,38 @@ Matrix2& Matrix2::transpose()
     return *this;
 }
 
+namespace
+{
+// A 2x2 matrix held in lanes, in Matrix2's storage order: m0 m3 - m1 m2.
+float determinant2(const Float4& m)
+{
+    const Float4 products = m * m.shuffle<3, 2, 1, 0>();
+    return products.first() - products.broadcast<1>().first();
+}
+
+// The inverse from a determinant already found not to be within EPSILON of 0.
+Float4 inverted2(const Float4& m, float det)
+{
+    const float inv = 1.0f / det;
+    return m.shuffle<3, 1, 2, 0>().negatedWhere(Float4(0.0f, -0.0f, -0.0f, 0.0f)) *
+           Float4::broadcast(inv);
+}
+
+Float4 invertedOrIdentity2(const Float4& m)
+{
+    const float det = determinant2(m);
+    return std::fabs(det) <= EPSILON ? Float4(1, 0, 0, 1) : inverted2(m, det);
+}
+} // namespace
+
 float Matrix2::getDeterminant() const
 {
-    return elements[0] * elements[3] - elements[1] * elements[2];
+    return determinant2(Float4::load(elements));
 }
 
 Matrix2& Matrix2::invert()
 {
-    const float det = getDeterminant();
-    if (std::fabs(det) <= EPSILON)
-    {
-        *this = Matrix2();
-        return *this;
-    }
-    const float inv = 1.0f / det;
-    const float e0 = elements[0], e1 = elements[1], e2 = elements[2], e3 = elements[3];
-    elements[0] = e3 * inv;
-    elements[1] = -e1 * inv;
-    elements[2] = -e2 * inv;
-    elements[3] = e0 * inv;
+    invertedOrIdentity2(Float4::load(elements)).store(elements);
     return *this;
 }
 
@@ -346,152 +344,125 @@ Matrix4& Matrix4::invertAffine()
 
 namespace
 {
-Matrix2 product(const Matrix2& a, const Matrix2& b)
+// The product of two 2x2 matrices held in lanes, summed as Matrix2 elements would be.
+Float4 product2(const Float4& a, const Float4& b)
 {
-    return {a[0] * b[0] + a[2] * b[1], a[1] * b[0] + a[3] * b[1], a[0] * b[2] + a[2] * b[3],
-            a[1] * b[2] + a[3] * b[3]};
-}
-
-Matrix2 difference(const Matrix2& a, const Matrix2& b)
-{
-    return {a[0] - b[0], a[1] - b[1], a[2] - b[2], a[3] - b[3]};
-}
-
-Matrix2 negated(const Matrix2& a)
-{
-    return {-a[0], -a[1], -a[2], -a[3]};
-}
-
-// The storage index of element i of each 2x2 block, counted in the block's own column-major order.
-constexpr int blockA[4] = {0, 1, 4, 5};
-constexpr int blockB[4] = {8, 9, 12, 13};
-constexpr int blockC[4] = {2, 3, 6, 7};
-constexpr int blockD[4] = {10, 11, 14, 15};
-
-Matrix2 readBlock(const float* elements, const int (&block)[4])
-{
-    return {elements[block[0]], elements[block[1]], elements[block[2]], elements[block[3]]};
-}
-
-void writeBlock(float* elements, const int (&block)[4], const Matrix2& m)
-{
-    for (int i = 0; i < 4; ++i)
-    {
-        elements[block[i]] = m[i];
-    }
+    return a.shuffle<0, 1, 0, 1>() * b.shuffle<0, 0, 2, 2>() +
+           a.shuffle<2, 3, 2, 3>() * b.shuffle<1, 1, 3, 3>();
 }
 } // namespace
 
-// Block inversion through the Schur complement S = D - C * A^-1 * B. A singular A is not
-// detected: Matrix2::invert substitutes the identity for its inverse.
+// Block inversion through the Schur complement S = D - C * A^-1 * B, each 2x2 block in one
+// Float4: A is rows 0-1 of columns 0-1, B rows 0-1 of columns 2-3, C and D rows 2-3. A singular
+// A is not detected: its inverse is taken as the identity.
 Matrix4& Matrix4::invertProjective()
 {
-    Matrix2 a = readBlock(elements, blockA);
-    const Matrix2 b = readBlock(elements, blockB);
-    const Matrix2 c = readBlock(elements, blockC);
-    const Matrix2 d = readBlock(elements, blockD);
+    const Float4 c0 = Float4::load(elements), c1 = Float4::load(elements + 4);
+    const Float4 c2 = Float4::load(elements + 8), c3 = Float4::load(elements + 12);
+    const Float4 a = invertedOrIdentity2(Float4::lowHalves(c0, c1));
+    const Float4 b = Float4::lowHalves(c2, c3);
+    const Float4 c = Float4::highHalves(c0, c1);
+    const Float4 d = Float4::highHalves(c2, c3);
 
-    a.invert();
-    const Matrix2 ab = product(a, b);
-    const Matrix2 ca = product(c, a);
-    Matrix2 s = difference(d, product(ca, b));
-    if (std::fabs(s.getDeterminant()) <= EPSILON)
+    const Float4 ab = product2(a, b);
+    const Float4 ca = product2(c, a);
+    const Float4 s = d - product2(ca, b);
+    const float detS = determinant2(s);
+    if (std::fabs(detS) <= EPSILON)
     {
         *this = Matrix4();
         return *this;
     }
-    s.invert();
-
-    const Matrix2 newC = negated(product(s, ca));
-    const Matrix2 newB = negated(product(ab, s));
-    writeBlock(elements, blockA, difference(a, product(ab, newC)));
-    writeBlock(elements, blockB, newB);
-    writeBlock(elements, blockC, newC);
-    writeBlock(elements, blockD, s);
+    const Float4 newD = inverted2(s, detS);
+    const Float4 newC = -product2(newD, ca);
+    const Float4 newB = -product2(ab, newD);
+    const Float4 newA = a - product2(ab, newC);
+    Float4::lowHalves(newA, newC).store(elements);
+    Float4::highHalves(newA, newC).store(elements + 4);
+    Float4::lowHalves(newB, newD).store(elements + 8);
+    Float4::highHalves(newB, newD).store(elements + 12);
     return *this;
 }
 
 namespace
 {
-// The storage indices of the 3x3 minor without a row and a column, in storage order. Fixed at
-// compile time, so that reading a minor is nine loads rather than a scan with a test per element.
-struct MinorIndices
+// One column of a 4x4 matrix as each of the four 3x3 minors that leave out one row sees it:
+// lane j holds the minor's rows a < b < c, the three rows other than j.
+struct MinorRows
 {
-    int of[4][4][9]; // [row][column]
+    Float4 a, b, c;
 };
 
-constexpr MinorIndices makeMinorIndices()
+MinorRows minorRows(const float* column)
 {
-    MinorIndices minors{};
-    for (int row = 0; row < 4; ++row)
-    {
-        for (int column = 0; column < 4; ++column)
-        {
-            int n = 0;
-            for (int c = 0; c < 4; ++c)
-            {
-                for (int r = 0; r < 4; ++r)
-                {
-                    if (r != row && c != column)
-                    {
-                        minors.of[row][column][n++] = 4 * c + r;
-                    }
-                }
-            }
-        }
-    }
-    return minors;
+    const Float4 v = Float4::load(column);
+    return {v.shuffle<1, 0, 0, 0>(), v.shuffle<2, 2, 1, 1>(), v.shuffle<3, 3, 3, 2>()};
 }
 
-constexpr MinorIndices minorIndices = makeMinorIndices();
-
-// The determinant of the 3x3 minor of m without the given row and column.
-float minorDeterminant(const Matrix4& m, int row, int column)
+// The 2x2 determinants of two columns p < q on the row pairs (b, c), (a, c) and (a, b), formed
+// as getCofactor forms them.
+struct PairDeterminants
 {
-    const int(&k)[9] = minorIndices.of[row][column];
-    return m.getCofactor(m[k[0]], m[k[1]], m[k[2]], m[k[3]], m[k[4]], m[k[5]], m[k[6]], m[k[7]],
-                         m[k[8]]);
+    Float4 bc, ac, ab;
+};
+
+PairDeterminants pairDeterminants(const MinorRows& p, const MinorRows& q)
+{
+    return {p.b * q.c - p.c * q.b, p.a * q.c - p.c * q.a, p.a * q.b - p.b * q.a};
 }
 
-// Expansion along the first column; its four minors are also row 0 of the adjugate.
-float determinant(const Matrix4& m, float (&firstColumnMinors)[4])
+// Lane j: the minor without row j whose first column is f and whose last two gave d, expanded
+// as getCofactor expands it. Sharing d between minors changes no rounding.
+Float4 minors(const MinorRows& f, const PairDeterminants& d)
 {
-    for (int r = 0; r < 4; ++r)
-    {
-        firstColumnMinors[r] = minorDeterminant(m, r, 0);
-    }
-    return m[0] * firstColumnMinors[0] - m[1] * firstColumnMinors[1] + m[2] * firstColumnMinors[2] -
-           m[3] * firstColumnMinors[3];
+    return f.a * d.bc - f.b * d.ac + f.c * d.ab;
+}
+
+float expandDownFirstColumn(const float* e, const Float4& firstColumnMinors)
+{
+    float m[4];
+    firstColumnMinors.store(m);
+    return e[0] * m[0] - e[1] * m[1] + e[2] * m[2] - e[3] * m[3];
 }
 } // namespace
 
+// The sixteen minors four at a time, lane j leaving out row j. Leaving out column 0, 1, 2 or 3,
+// a minor's columns are 1 | 2 3, 0 | 2 3, 0 | 1 3 or 0 | 1 2 (its first, then the two it takes
+// 2x2 determinants of), so three sets of those serve all sixteen. The minors without column r,
+// signed and divided by the determinant, make row r of the inverse.
 Matrix4& Matrix4::invertGeneral()
 {
-    float firstColumnMinors[4];
-    const float det = determinant(*this, firstColumnMinors);
+    const float* e = elements;
+    const MinorRows rows[4] = {minorRows(e), minorRows(e + 4), minorRows(e + 8), minorRows(e + 12)};
+    const PairDeterminants of23 = pairDeterminants(rows[2], rows[3]);
+    const Float4 withoutColumn0 = minors(rows[1], of23);
+    const float det = expandDownFirstColumn(e, withoutColumn0);
     if (std::fabs(det) <= EPSILON)
     {
         *this = Matrix4();
         return *this;
     }
-    const float inv = 1.0f / det;
-    const Matrix4 old = *this;
-    for (int c = 0; c < 4; ++c)
-    {
-        for (int r = 0; r < 4; ++r)
-        {
-            // The adjugate: element (r, c) is the signed minor without row c and column r.
-            const float m = r == 0 ? firstColumnMinors[c] : minorDeterminant(old, c, r);
-            elements[4 * c + r] = ((r + c) % 2 == 0 ? m : -m) * inv;
-        }
-    }
+
+    const Float4 inv = Float4::broadcast(1.0f / det);
+    // (-1)^(r + c) for element (r, c), as a sign to flip.
+    const Float4 evenRow(0.0f, -0.0f, 0.0f, -0.0f), oddRow(-0.0f, 0.0f, -0.0f, 0.0f);
+    Float4 row0 = withoutColumn0.negatedWhere(evenRow) * inv;
+    Float4 row1 = minors(rows[0], of23).negatedWhere(oddRow) * inv;
+    Float4 row2 = minors(rows[0], pairDeterminants(rows[1], rows[3])).negatedWhere(evenRow) * inv;
+    Float4 row3 = minors(rows[0], pairDeterminants(rows[1], rows[2])).negatedWhere(oddRow) * inv;
+    Float4::transpose(row0, row1, row2, row3);
+    row0.store(elements);
+    row1.store(elements + 4);
+    row2.store(elements + 8);
+    row3.store(elements + 12);
     return *this;
 }
 
 float Matrix4::getDeterminant() const
 {
-    float firstColumnMinors[4];
-    return determinant(*this, firstColumnMinors);
+    const float* e = elements;
+    const PairDeterminants of23 = pairDeterminants(minorRows(e + 8), minorRows(e + 12));
+    return expandDownFirstColumn(e, minors(minorRows(e + 4), of23));
 }
 
 float Matrix4::getCofactor(float m0, float m1, float m2, float m3, float m4, float m5, float m6,

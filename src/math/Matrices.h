@@ -9,6 +9,7 @@
 // - a matrix is singular when |determinant| <= EPSILON; inverting it gives the identity.
 #pragma once
 
+#include "math/Float4.h"
 #include "math/Vectors.h"
 
 constexpr float EPSILON = 0.00001f;
@@ -144,3 +145,24 @@ public:
 private:
     float elements[16];
 };
+
+// Weighted by each column's bottom-row element, so projective matrices translate correctly too.
+// Inline, as four 4-wide multiply-adds: a call would cost more than the arithmetic.
+inline Matrix4& Matrix4::translate(float x, float y, float z)
+{
+    const Float4 offset(x, y, z, 0);
+    for (int c = 0; c < 4; ++c)
+    {
+        float* column = elements + 4 * c;
+        const Float4 old = Float4::load(column);
+        // Lane 3 adds 0 * w, a zero of w's sign that leaves w as it is; reduced to that zero, an
+        // infinite w adds no NaN either.
+        (old + (offset * old.broadcast<3>()).withLastAsSignedZero()).store(column);
+    }
+    return *this;
+}
+
+inline Matrix4& Matrix4::translate(const Vector3& v)
+{
+    return translate(v.x, v.y, v.z);
+}
