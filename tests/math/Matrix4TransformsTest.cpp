@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 #include <ostream>
 #include <string>
 
@@ -184,6 +185,24 @@ TEST_P(Matrix4LeftMultiplyTest, InPlaceTransformEqualsTheElementaryTransformTime
     Matrix4 m = original;
     GetParam().apply(m);
     EXPECT_MAT4_NEAR(m, elementary * original, kLooseTolerance);
+}
+
+// Only rows 0 to 2 change: the bottom row comes back bit for bit, a signed zero and infinities
+// included, which a bottom element taken into the arithmetic (0 * infinity is NaN) would break.
+TEST_P(Matrix4LeftMultiplyTest, LeavesTheBottomRowBitForBit)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const float bottomRow[4] = {-0.0f, inf, -inf, 2};
+    Matrix4 m = matrix4FromRows({{0.5f, -1, 2, 3},
+                                 {1.5f, 0.25f, -2, 1},
+                                 {-1, 2, 0.75f, -4},
+                                 {bottomRow[0], bottomRow[1], bottomRow[2], bottomRow[3]}});
+    GetParam().apply(m);
+    for (int c = 0; c < 4; ++c)
+    {
+        EXPECT_EQ(m[4 * c + 3], bottomRow[c]) << "column " << c;
+        EXPECT_EQ(std::signbit(m[4 * c + 3]), std::signbit(bottomRow[c])) << "column " << c;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
