@@ -108,7 +108,7 @@ public:
 #endif
     }
 
-    // Lanes 0 to 2 unchanged; lane 3 becomes a zero with lane 3's sign (NaN's included).
+    // Lanes 0 to 2 unchanged; lane 3 becomes a zero with the sign lane 3 had, a NaN's too.
     Float4 withLastAsSignedZero() const
     {
 #if defined(__SSE2__)

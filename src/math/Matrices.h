@@ -147,7 +147,7 @@ private:
 };
 
 // Weighted by each column's bottom-row element, so projective matrices translate correctly too.
-// Inline, as four 4-wide multiply-adds: a call would cost more than the arithmetic.
+// Inline, as four 4-wide multiplies and adds: a call would cost more than the arithmetic.
 inline Matrix4& Matrix4::translate(float x, float y, float z)
 {
     const Float4 offset(x, y, z, 0);
