@@ -8,6 +8,8 @@ BUILD_PACKAGES=(g++ cmake make pkg-config freeglut3-dev libglu1-mesa-dev libgl-d
 TEST_PACKAGES=(libgtest-dev libgmock-dev xvfb xauth libxtst-dev x11-utils imagemagick valgrind jq
   admesh assimp-utils)
 BENCH_PACKAGES=(libbenchmark-dev libglm-dev)
+# The Windows cross build and wine to run it (about 1.4 GB); googletest's sources are built too.
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 mingw-w64-tools wine wine64 googletest)
 
 # Installs the named Debian packages that dpkg does not already list as installed.
 ensure_packages() {

@@ -10,6 +10,10 @@
 #include "gl/glEntryPoints.inc"
 #undef ENTRY_POINT
 
+#ifdef _WIN32
+PFNWGLGETEXTENSIONSSTRINGARBPROC pwglGetExtensionsStringARB = nullptr;
+#endif
+
 namespace
 {
 
@@ -28,7 +32,12 @@ constexpr EntryPoint entryPoints[] = {
 #undef ENTRY_POINT
 };
 
+#ifdef _WIN32
+// With pwglGetExtensionsStringARB, 244 pointers.
+static_assert(std::size(entryPoints) == 237 + 6, "the GL and WGL groups hold 243 entry points");
+#else
 static_assert(std::size(entryPoints) == 237, "the GL groups hold 237 entry points");
+#endif
 
 } // namespace
 

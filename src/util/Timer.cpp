@@ -1,19 +1,9 @@
-// The stopwatch over std::chrono::steady_clock, counted in nanoseconds.
+// The stopwatch's arithmetic and states over whichever counter it is given.
 #include "util/Timer.h"
 
-#include <chrono>
+#include "util/Counter.h"
 
-namespace
-{
-// Converted to nanoseconds so the rate is a fixed 1,000,000,000 whatever the clock's period.
-std::int64_t steadyNanoseconds()
-{
-    const auto sinceEpoch = std::chrono::steady_clock::now().time_since_epoch();
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(sinceEpoch).count();
-}
-} // namespace
-
-Timer::Timer() : Timer(steadyNanoseconds, 1000000000) {}
+Timer::Timer() : Timer(counter::readTicks, counter::ticksPerSecond()) {}
 
 Timer::Timer(Counter counter, std::int64_t ticksPerSecond)
     : readCounter(counter), ticksPerSecond(ticksPerSecond)

@@ -9,7 +9,7 @@ public:
     // Reads the current tick count of the counter.
     using Counter = std::int64_t (*)();
 
-    Timer(); // std::chrono::steady_clock, 1,000,000,000 ticks a second
+    Timer(); // the platform's counter (util/Counter.h)
     // Lets a test drive the stopwatch with known counts.
     Timer(Counter counter, std::int64_t ticksPerSecond);
 
