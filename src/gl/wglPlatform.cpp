@@ -1,7 +1,6 @@
 // The window-system operations on WGL.
-#include "gl/glPlatform.h"
-
 #include "gl/glEntryPoints.h"
+#include "gl/glPlatform.h"
 
 #include <windows.h>
 

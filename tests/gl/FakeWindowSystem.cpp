@@ -1,4 +1,5 @@
-// Stands in for glGetString and the GLX operations, so the registry's rules run without a display.
+// Stands in for glGetString and the window system's operations, so the registry's rules run without
+// a display.
 #include "FakeWindowSystem.h"
 
 #include <GL/gl.h>
@@ -15,7 +16,9 @@ EntryPointAddress offeredAddress()
     return &offeredEntryPoint;
 }
 
-const GLubyte* glGetString(GLenum name)
+namespace
+{
+const GLubyte* fakeGlGetString(GLenum name)
 {
     if (name != GL_EXTENSIONS)
     {
@@ -23,6 +26,20 @@ const GLubyte* glGetString(GLenum name)
     }
     return reinterpret_cast<const GLubyte*>(fakeWindowSystem.glExtensions);
 }
+} // namespace
+
+#ifdef _WIN32
+// The registry calls opengl32's glGetString through its import slot, so the fake fills that slot.
+extern "C"
+{
+    const GLubyte*(APIENTRY* __imp_glGetString)(GLenum) = fakeGlGetString;
+}
+#else
+const GLubyte* glGetString(GLenum name)
+{
+    return fakeGlGetString(name);
+}
+#endif
 
 bool glPlatform::hasCurrentContext()
 {

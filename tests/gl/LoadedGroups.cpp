@@ -1,9 +1,9 @@
-// Compares each pointer with GLX's own answer for its name.
+// Compares each pointer with the window system's own answer for its name.
 #include "LoadedGroups.h"
 
 #include "EntryPointStates.h"
+#include "WindowSystemOracle.h"
 
-#include <GL/glx.h>
 #include <algorithm>
 #include <sstream>
 
@@ -15,15 +15,13 @@ testing::AssertionResult loadedExactlyTheListedGroups(const std::vector<std::str
         const bool groupListed =
             std::find(listed.begin(), listed.end(), entryPoint.extension) != listed.end();
         const EntryPointAddress expected =
-            groupListed
-                ? glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(entryPoint.name.c_str()))
-                : nullptr;
+            groupListed ? windowSystemAddress(entryPoint.name) : nullptr;
         if (entryPoint.address != expected || (groupListed && expected == nullptr))
         {
             mismatches << "\n  p" << entryPoint.name << " of " << entryPoint.extension
                        << (groupListed ? " (listed)" : " (not listed)") << " is "
                        << (entryPoint.address ? "set" : "null") << ", expected "
-                       << (groupListed ? "the address GLX reports" : "null");
+                       << (groupListed ? "the address the window system reports" : "null");
         }
     }
     if (mismatches.str().empty())

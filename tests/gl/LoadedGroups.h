@@ -5,6 +5,6 @@
 #include <string>
 #include <vector>
 
-// Every entry point of a group in `listed` (exact names) holds the address GLX reports for it,
-// and every other entry point is null.
+// Every entry point of a group in `listed` (exact names) holds the address the window system
+// reports for it, and every other entry point is null.
 testing::AssertionResult loadedExactlyTheListedGroups(const std::vector<std::string>& listed);

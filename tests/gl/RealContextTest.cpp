@@ -1,28 +1,17 @@
 // The registry on Mesa's own context: what it lists, what it answers and what it loads.
+#include "EntryPointStates.h"
 #include "LoadedGroups.h"
 #include "TestWindow.h"
+#include "WindowSystemOracle.h"
 #include "gl/glExtension.h"
 
-#include <GL/glx.h>
 #include <algorithm>
 #include <gtest/gtest.h>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace
 {
-
-std::vector<std::string> namesIn(const char* spaceSeparated)
-{
-    std::istringstream stream(spaceSeparated);
-    std::vector<std::string> names;
-    for (std::string name; stream >> name;)
-    {
-        names.push_back(name);
-    }
-    return names;
-}
 
 class RealContextTest : public testing::Test
 {
@@ -35,21 +24,19 @@ protected:
     static void TearDownTestSuite() { closeTestWindow(); }
 };
 
-TEST_F(RealContextTest, ListsEveryGlAndGlxNameSortedAndAnswersForEachInAnyCase)
+TEST_F(RealContextTest, ListsEveryGlAndWindowSystemNameSortedAndAnswersForEachInAnyCase)
 {
     const std::vector<std::string> glNames =
         namesIn(reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)));
-    Display* display = glXGetCurrentDisplay();
-    const std::vector<std::string> glxNames =
-        namesIn(glXQueryExtensionsString(display, DefaultScreen(display)));
+    const std::vector<std::string> windowSystem = windowSystemNames();
     ASSERT_FALSE(glNames.empty());
-    ASSERT_FALSE(glxNames.empty());
+    ASSERT_FALSE(windowSystem.empty());
 
     glExtension& registry = glExtension::getInstance();
     const std::vector<std::string>& listed = registry.getExtensions();
-    EXPECT_EQ(listed.size(), glNames.size() + glxNames.size());
+    EXPECT_EQ(listed.size(), glNames.size() + windowSystem.size());
     EXPECT_TRUE(std::is_sorted(listed.begin(), listed.end()));
-    for (const std::vector<std::string>* names : {&glNames, &glxNames})
+    for (const std::vector<std::string>* names : {&glNames, &windowSystem})
     {
         for (std::string name : *names)
         {
@@ -94,5 +81,43 @@ TEST_F(RealContextTest, LoadedBufferEntryPointsWorkOnTheContext)
     pglDeleteBuffers(1, &buffer);
     EXPECT_EQ(size, static_cast<GLint>(sizeof data));
 }
+
+#ifdef _WIN32
+bool startsWith(const std::string& name, const char* prefix)
+{
+    return name.rfind(prefix, 0) == 0;
+}
+
+// wine's GL string ends in an empty name and WGL names of its own, which sort apart again.
+TEST_F(RealContextTest, ListsEveryGlNameBeforeEveryWglName)
+{
+    const std::vector<std::string>& listed = glExtension::getInstance().getExtensions();
+    const auto firstWgl =
+        std::find_if(listed.begin(), listed.end(),
+                     [](const std::string& name) { return startsWith(name, "WGL_"); });
+    ASSERT_NE(firstWgl, listed.end()) << "no WGL name listed";
+    EXPECT_TRUE(std::any_of(listed.begin(), firstWgl,
+                            [](const std::string& name) { return startsWith(name, "GL_"); }));
+    EXPECT_TRUE(std::none_of(firstWgl, listed.end(),
+                             [](const std::string& name) { return startsWith(name, "GL_"); }));
+}
+
+TEST_F(RealContextTest, LoadsTheThreeWglGroupsAndKeepsTheExtensionsStringEntryPoint)
+{
+    int wglEntryPoints = 0;
+    for (const EntryPointState& entryPoint : entryPointStates())
+    {
+        if (startsWith(entryPoint.extension, "WGL_"))
+        {
+            ++wglEntryPoints;
+            EXPECT_NE(entryPoint.address, nullptr) << "p" << entryPoint.name;
+        }
+    }
+    EXPECT_EQ(wglEntryPoints, 6);
+    EXPECT_NE(pwglGetExtensionsStringARB, nullptr);
+    EXPECT_EQ(reinterpret_cast<EntryPointAddress>(pwglGetExtensionsStringARB),
+              windowSystemAddress("wglGetExtensionsStringARB"));
+}
+#endif
 
 } // namespace

@@ -180,6 +180,23 @@ void PrintTo(const LoadCase& c, std::ostream* out)
     *out << c.what;
 }
 
+#ifdef _WIN32
+const LoadCase windowSystemGroups{
+    "window-system groups load in sorted order where WGL exists",
+    "GL_a",
+    "WGL_EXT_swap_control WGL_ARB_pixel_format WGL_ARB_create_context",
+    {},
+    {"wglCreateContextAttribsARB", "wglGetPixelFormatAttribivARB", "wglGetPixelFormatAttribfvARB",
+     "wglChoosePixelFormatARB", "wglSwapIntervalEXT", "wglGetSwapIntervalEXT"}};
+#else
+const LoadCase windowSystemGroups{
+    "window-system groups do not exist without WGL",
+    "GL_a",
+    "WGL_ARB_pixel_format WGL_ARB_create_context WGL_EXT_swap_control",
+    {},
+    {}};
+#endif
+
 class EntryPointLoadingTest : public FakeRegistryTest, public testing::WithParamInterface<LoadCase>
 {
 };
@@ -225,11 +242,7 @@ INSTANTIATE_TEST_SUITE_P(
                              nullptr,
                              {},
                              {"glActiveTexture"}},
-                    LoadCase{"window-system groups do not exist on GLX",
-                             "GL_a",
-                             "WGL_ARB_pixel_format WGL_ARB_create_context WGL_EXT_swap_control",
-                             {},
-                             {}},
+                    windowSystemGroups,
                     LoadCase{"an entry point the context lacks stays null, the rest load",
                              "GL_ARB_vertex_buffer_object",
                              nullptr,
