@@ -34,7 +34,8 @@ ensure_packages() {
     "${missing[@]}" >/dev/null
 }
 
-# configure_and_build DIR [cmake options...]: an incremental build into DIR.
+# configure_and_build DIR [cmake options...]: an incremental build into DIR; with BUILD_TARGET
+# set, of that target alone.
 configure_and_build() {
   local dir="$1"
   shift
@@ -44,7 +45,7 @@ configure_and_build() {
   # CI treats warnings as errors; a newcomer's newer compiler only warns.
   [ -n "${CI:-}" ] && flags+=(-DCMAKE_CXX_FLAGS=-Werror -DCMAKE_C_FLAGS=-Werror)
   cmake -S "$ROOT" -B "$ROOT/$dir" "${flags[@]}" "$@" >/dev/null
-  cmake --build "$ROOT/$dir" --parallel "$(nproc)"
+  cmake --build "$ROOT/$dir" --parallel "$(nproc)" ${BUILD_TARGET:+--target "$BUILD_TARGET"}
 }
 
 # The sanitized build: everything but the benchmarks, with AddressSanitizer and UBSan.

@@ -87,12 +87,15 @@ std::ostream& operator<<(std::ostream& os, const MissingCapability& capability)
 
 // Mesa's override of the buffer extension takes GL_ARB_shader_objects away with it, so that
 // one is hidden by the preloaded filter instead: the shaders still build, the buffers are gone.
+// wine reaches the GL's glGetString through the library's own handle, past any preloaded one.
 const MissingCapability missingCapabilities[] = {
+#ifndef TUBESWEEP_LAUNCHER
     {"VertexBufferObject",
      {{"LD_PRELOAD", TUBESWEEP_EXTENSION_FILTER},
       {"TUBESWEEP_HIDDEN_EXTENSIONS", "GL_ARB_vertex_buffer_object"}},
      "[WARNING] Video card does NOT support GL_ARB_vertex_buffer_object.",
      false},
+#endif
     {"VertexProgram",
      {{"MESA_EXTENSION_OVERRIDE", "-GL_ARB_vertex_program"}},
      "[WARNING] Video card does NOT support GLSL.",

@@ -26,6 +26,26 @@ constexpr milliseconds pollInterval{10};
 constexpr milliseconds dragStepPause{5};
 constexpr int dragSteps = 10;
 
+#ifdef TUBESWEEP_LAUNCHER
+// A Windows program runs under wine, which titles the window with the Windows form of the path:
+// wine's drive Z: is the root of the file system.
+// Its C runtime ends each line with "\r\n" on a pipe, as on Windows.
+const char* const launcher = TUBESWEEP_LAUNCHER;
+std::string windowTitle(std::string path)
+{
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return "Z:" + path;
+}
+constexpr bool linesEndInCarriageReturns = true;
+#else
+const char* const launcher = nullptr;
+std::string windowTitle(const std::string& path)
+{
+    return path;
+}
+constexpr bool linesEndInCarriageReturns = false;
+#endif
+
 // The window can vanish between two requests when the program ends; that is no test failure.
 int ignoreXError(Display*, XErrorEvent*)
 {
@@ -119,11 +139,14 @@ RunningProgram::RunningProgram(std::string programPath, const Options& options)
             setenv(name.c_str(), value.c_str(), 1);
         for (const std::string& name : options.removedEnvironment)
             unsetenv(name.c_str());
-        std::vector<char*> argv{const_cast<char*>(path.c_str())};
+        std::vector<char*> argv;
+        if (launcher != nullptr)
+            argv.push_back(const_cast<char*>(launcher));
+        argv.push_back(const_cast<char*>(path.c_str()));
         for (const std::string& argument : options.arguments)
             argv.push_back(const_cast<char*>(argument.c_str()));
         argv.push_back(nullptr);
-        execv(path.c_str(), argv.data());
+        execv(argv[0], argv.data());
         _exit(127);
     }
     close(out[1]);
@@ -178,7 +201,9 @@ void RunningProgram::readOutput(Timeout timeout)
     }
     for (size_t end; (end = pendingOutput.find('\n')) != std::string::npos;)
     {
-        lines.push_back(pendingOutput.substr(0, end));
+        const bool carriageReturn =
+            linesEndInCarriageReturns && end > 0 && pendingOutput[end - 1] == '\r';
+        lines.push_back(pendingOutput.substr(0, carriageReturn ? end - 1 : end));
         pendingOutput.erase(0, end + 1);
     }
 }
@@ -215,6 +240,7 @@ bool RunningProgram::waitForLine(const std::string& line, Timeout timeout)
 RunningProgram::WindowId RunningProgram::findWindow(Timeout timeout)
 {
     const auto deadline = Clock::now() + timeout;
+    const std::string title = windowTitle(path);
     while (window == 0)
     {
         Window root = 0;
@@ -224,7 +250,7 @@ RunningProgram::WindowId RunningProgram::findWindow(Timeout timeout)
         if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
         {
             for (unsigned int i = 0; i < count && window == 0; ++i)
-                if (windowName(display, children[i]) == path && isViewable(display, children[i]))
+                if (windowName(display, children[i]) == title && isViewable(display, children[i]))
                     window = children[i];
             XFree(children);
         }

@@ -39,7 +39,8 @@ public:
         std::vector<std::string> removedEnvironment{}; // names taken out of the test's own
     };
 
-    // Starts path with its standard output and error read through pipes, on $DISPLAY.
+    // Starts path with its standard output and error read through pipes, on $DISPLAY; built with
+    // TUBESWEEP_LAUNCHER, that program (wine) starts path.
     RunningProgram(std::string path, const Options& options);
     // Not a default argument: the defaults inside Options are not usable in this class yet.
     explicit RunningProgram(std::string path);
@@ -57,7 +58,8 @@ public:
     // Standard error as far as it has arrived.
     const std::string& errorOutput() const { return errorText; }
 
-    // The program's top-level window, titled with its path, once it is mapped; 0 on timeout.
+    // The program's top-level window, titled with its path (in its Windows form under wine), once
+    // it is mapped; 0 on timeout.
     WindowId findWindow(Timeout timeout = defaultTimeout);
     // Gives the window the keyboard focus and puts the pointer over it.
     void focus();
