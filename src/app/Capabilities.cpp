@@ -29,7 +29,8 @@ void probeCapabilities()
 {
     glExtension& registry = glExtension::getInstance();
 
-    // GLX hands out an address for any name, so only a loaded group proves an entry point.
+    // A window system may hand out an address for any name, so only a loaded group proves an
+    // entry point.
     vboSupported =
         registry.isSupported("GL_ARB_vertex_buffer_object") && pipeBufferEntryPointsLoaded();
     createPipeBuffers();
