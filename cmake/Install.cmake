@@ -1,0 +1,50 @@
+# The libraries as a CMake package: `cmake --install` puts their headers, static libraries and
+# tubesweepConfig.cmake under the prefix, and another project uses them with
+# find_package(tubesweep CONFIG REQUIRED) and the targets tubesweep::math, ::geometry, ::util
+# and ::gl. The demo executable goes to bin; tests and benchmarks are never installed.
+include(GNUInstallDirs)
+include(CMakePackageConfigHelpers)
+
+set(TUBESWEEP_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/tubesweep)
+# Under a folder of its own, so the generic folder names (math, util) cannot collide with
+# another package's; includes stay rooted as in the source tree ("geometry/Pipe.h").
+set(TUBESWEEP_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/tubesweep)
+
+# Each library with the folder its headers come from and its name in the package.
+set(TUBESWEEP_PACKAGE_LIBRARIES
+  tubesweep_math math
+  tubesweep_geometry geometry
+  tubesweep_util util
+  tubesweep_glext gl)
+
+while(TUBESWEEP_PACKAGE_LIBRARIES)
+  list(POP_FRONT TUBESWEEP_PACKAGE_LIBRARIES target name)
+  set_target_properties(${target} PROPERTIES EXPORT_NAME ${name})
+  install(TARGETS ${target} EXPORT tubesweepTargets
+    ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+    INCLUDES DESTINATION ${TUBESWEEP_INSTALL_INCLUDEDIR})
+  # The entry-point list (.inc) is read by the gl headers themselves.
+  install(DIRECTORY ${PROJECT_SOURCE_DIR}/src/${name}/
+    DESTINATION ${TUBESWEEP_INSTALL_INCLUDEDIR}/${name}
+    FILES_MATCHING PATTERN "*.h" PATTERN "*.inc")
+endwhile()
+
+install(TARGETS tubesweep RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+install(EXPORT tubesweepTargets NAMESPACE tubesweep:: DESTINATION ${TUBESWEEP_INSTALL_CMAKEDIR})
+
+# The GL components the gl library links, for the config file to find again.
+set(TUBESWEEP_OPENGL_COMPONENTS OpenGL)
+if(TARGET OpenGL::GLX)
+  string(APPEND TUBESWEEP_OPENGL_COMPONENTS " GLX")
+endif()
+configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/tubesweepConfig.cmake.in
+  ${PROJECT_BINARY_DIR}/tubesweepConfig.cmake
+  INSTALL_DESTINATION ${TUBESWEEP_INSTALL_CMAKEDIR})
+# Before 1.0 a minor version may change the interface.
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/tubesweepConfigVersion.cmake
+  COMPATIBILITY SameMinorVersion)
+install(FILES
+  ${PROJECT_BINARY_DIR}/tubesweepConfig.cmake
+  ${PROJECT_BINARY_DIR}/tubesweepConfigVersion.cmake
+  DESTINATION ${TUBESWEEP_INSTALL_CMAKEDIR})
