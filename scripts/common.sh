@@ -10,6 +10,8 @@ TEST_PACKAGES=(libgtest-dev libgmock-dev xvfb xauth libxtst-dev x11-utils imagem
 BENCH_PACKAGES=(libbenchmark-dev libglm-dev)
 # The Windows cross build and wine to run it (about 1.4 GB); googletest's sources are built too.
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 mingw-w64-tools wine wine64 googletest)
+# ./scripts/screenshots drives the demo with X events and takes its pictures.
+DOCS_PACKAGES=(xvfb xauth x11-utils xdotool imagemagick)
 
 # Installs the named Debian packages that dpkg does not already list as installed.
 ensure_packages() {
@@ -32,6 +34,40 @@ ensure_packages() {
   "${sudo[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
     "${missing[@]}" >/dev/null
+}
+
+# start_private_xvfb DIR: an Xvfb on a display it picks itself, logging into DIR. Sets XVFB_PID
+# and XVFB_DISPLAY once it accepts connections; otherwise shows its log and returns 1.
+start_private_xvfb() {
+  mkfifo "$1/display-number"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$1/display-number" \
+    >"$1/xvfb.log" 2>&1 &
+  XVFB_PID=$!
+  local number=""
+  read -r -t 10 number <"$1/display-number" || true
+  if [ -z "$number" ]; then
+    echo "Xvfb did not start:" >&2
+    cat "$1/xvfb.log" >&2
+    return 1
+  fi
+  XVFB_DISPLAY=":$number"
+}
+
+# wait_for_window DISPLAY PROGRAM PID: prints the id of the window freeglut titled with the
+# program's path as started, within 10 s; returns 1 if none appears or the process ends first.
+wait_for_window() {
+  local window _
+  for _ in $(seq 100); do
+    window="$(xwininfo -display "$1" -root -tree 2>/dev/null \
+      | grep -F "\"$2\":" | awk '{print $1; exit}')" || true
+    if [ -n "$window" ]; then
+      echo "$window"
+      return 0
+    fi
+    kill -0 "$3" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
 }
 
 # configure_and_build DIR [cmake options...]: an incremental build into DIR; with BUILD_TARGET
