@@ -1,0 +1,38 @@
+// A tube as the figures draw it: its path and its rings, with a unit normal per ring point.
+#pragma once
+
+#include "Svg.h"
+#include "View.h"
+#include "geometry/Pipe.h"
+#include "math/Vectors.h"
+
+#include <string>
+#include <vector>
+
+using Rings = std::vector<std::vector<Vector3>>;
+
+struct Tube
+{
+    std::vector<Vector3> path;
+    Rings rings;
+    Rings normals;
+};
+
+Tube tubeOf(const Pipe& pipe);
+// The sweep Pipe does not do, for comparison: the contour placed square to the tangent at
+// every path point, the tangent at a joint being the mean of the two segments' directions.
+Tube squareToTangent(const std::vector<Vector3>& path, const std::vector<Vector3>& contour);
+
+// Every point of every ring, for fitting a view to the tube.
+std::vector<Vector3> ringPoints(const Tube& tube);
+
+// Every `ringStep`th ring and `pointStep`th point (the last ones always) as shaded faces, lit by
+// the tube's own normals, far faces first.
+void drawSurface(Svg& svg, const View& view, const Tube& tube, int ringStep, int pointStep);
+void drawLine(Svg& svg, const View& view, const std::vector<Vector3>& points,
+              const std::string& attributes);
+// Orange segments and cyan points, as the demo draws its path.
+void drawPath(Svg& svg, const View& view, const std::vector<Vector3>& path);
+// The normals of ring `index` at the given points, as strokes of the given scene length.
+void drawNormals(Svg& svg, const View& view, const Tube& tube, int index,
+                 const std::vector<int>& points, float length);
