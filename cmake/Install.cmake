@@ -33,10 +33,11 @@ install(TARGETS tubesweep RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 install(EXPORT tubesweepTargets NAMESPACE tubesweep:: DESTINATION ${TUBESWEEP_INSTALL_CMAKEDIR})
 
-# The GL components the gl library links, for the config file to find again.
-set(TUBESWEEP_OPENGL_COMPONENTS OpenGL)
+# The GL the gl library links, for the config file to find again: GLVND's libraries with GLX,
+# or the one system library elsewhere (opengl32 on Windows).
+set(TUBESWEEP_OPENGL_FIND_ARGUMENTS "")
 if(TARGET OpenGL::GLX)
-  string(APPEND TUBESWEEP_OPENGL_COMPONENTS " GLX")
+  set(TUBESWEEP_OPENGL_FIND_ARGUMENTS " COMPONENTS OpenGL GLX")
 endif()
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/tubesweepConfig.cmake.in
   ${PROJECT_BINARY_DIR}/tubesweepConfig.cmake
