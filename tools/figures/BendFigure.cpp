@@ -4,10 +4,12 @@
 #include "View.h"
 #include "geometry/Pipe.h"
 #include "geometry/Shapes.h"
+#include "math/Matrices.h"
 
 #include <algorithm>
 #include <cmath>
 #include <iomanip>
+#include <limits>
 #include <sstream>
 
 namespace
@@ -24,7 +26,7 @@ constexpr float captionHeight = 30;
 // plane y = 0.
 std::vector<Vector3> bendPath(float turnDegrees)
 {
-    const float turn = turnDegrees * 3.1415927f / 180;
+    const float turn = turnDegrees * DEG2RAD;
     const Vector3 corner(0, 0, 2);
     const Vector3 after(std::sin(turn), 0, std::cos(turn));
     return {{0, 0, 0}, {0, 0, 1}, corner, corner + after, corner + after * 2};
@@ -35,7 +37,8 @@ std::vector<Vector3> bendPath(float turnDegrees)
 float widthAtJoint(const Tube& tube)
 {
     const Vector3 across(1, 0, 0);
-    float lowest = 0, highest = 0;
+    float lowest = std::numeric_limits<float>::infinity();
+    float highest = -lowest;
     for (const Vector3& q : tube.rings[cornerIndex])
     {
         lowest = std::min(lowest, q.dot(across));

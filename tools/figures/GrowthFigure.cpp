@@ -5,6 +5,7 @@
 #include "View.h"
 #include "geometry/Pipe.h"
 #include "geometry/Shapes.h"
+#include "math/Matrices.h"
 
 #include <cmath>
 
@@ -26,7 +27,7 @@ std::vector<Vector3> arc(int points)
     std::vector<Vector3> path;
     for (int i = 0; i < points; ++i)
     {
-        const float angle = i * 20 * 3.1415927f / 180;
+        const float angle = i * 20 * DEG2RAD;
         path.emplace_back(3 - 3 * std::cos(angle), 0, 3 * std::sin(angle));
     }
     return path;
