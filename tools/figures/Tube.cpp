@@ -1,22 +1,11 @@
 // Builds the tubes the figures compare and draws them as shaded faces, rings, path and normals.
 #include "Tube.h"
 
+#include "Painter.h"
 #include "math/Matrices.h"
-
-#include <algorithm>
-#include <cstdio>
 
 namespace
 {
-
-std::vector<int> everyNth(int count, int step)
-{
-    std::vector<int> picked;
-    for (int i = 0; i < count - 1; i += step)
-        picked.push_back(i);
-    picked.push_back(count - 1);
-    return picked;
-}
 
 std::vector<Vector3> radialNormals(const Vector3& centre, const std::vector<Vector3>& ring)
 {
@@ -30,21 +19,6 @@ Vector3 unit(Vector3 v)
 {
     return v.normalize();
 }
-
-std::string shadeOfYellow(float light)
-{
-    const auto channel = [light](float full) { return static_cast<int>(full * light + 0.5f); };
-    char colour[8];
-    std::snprintf(colour, sizeof colour, "#%02x%02x%02x", channel(250), channel(205), channel(40));
-    return colour;
-}
-
-struct Face
-{
-    std::vector<Vector2> corners;
-    float depth;
-    std::string colour;
-};
 
 } // namespace
 
@@ -88,39 +62,9 @@ std::vector<Vector3> ringPoints(const Tube& tube)
 
 void drawSurface(Svg& svg, const View& view, const Tube& tube, int ringStep, int pointStep)
 {
-    const Vector3 light = unit(view.sceneDirection(-0.4f, 0.5f, 1));
-    const std::vector<int> rings = everyNth(static_cast<int>(tube.rings.size()), ringStep);
-    const std::vector<int> points = everyNth(static_cast<int>(tube.rings[0].size()), pointStep);
-    const Vector3 outward = view.sceneDirection(0, 0, 1);
-
-    std::vector<Face> faces;
-    for (std::size_t r = 0; r + 1 < rings.size(); ++r)
-    {
-        for (std::size_t p = 0; p + 1 < points.size(); ++p)
-        {
-            const int a = rings[r], b = rings[r + 1], j = points[p], k = points[p + 1];
-            const Vector3 corners[] = {tube.rings[a][j], tube.rings[a][k], tube.rings[b][k],
-                                       tube.rings[b][j]};
-            const Vector3 normal = unit(tube.normals[a][j] + tube.normals[a][k] +
-                                        tube.normals[b][k] + tube.normals[b][j]);
-            // Faces turned away are covered by the near side anyway.
-            if (normal.dot(outward) < 0)
-                continue;
-            Face face{{}, 0, shadeOfYellow(0.3f + 0.7f * std::max(0.0f, normal.dot(light)))};
-            for (const Vector3& corner : corners)
-            {
-                face.corners.push_back(view.project(corner));
-                face.depth += view.depth(corner) / 4;
-            }
-            faces.push_back(face);
-        }
-    }
-    std::stable_sort(faces.begin(), faces.end(),
-                     [](const Face& a, const Face& b) { return a.depth < b.depth; });
-    // A stroke of the fill's colour closes the hairline gaps between neighbouring faces.
-    for (const Face& face : faces)
-        svg.polygon(face.corners, "fill=\"" + face.colour + "\" stroke=\"" + face.colour +
-                                      "\" stroke-width=\"0.6\" stroke-linejoin=\"round\"");
+    Painter painter(view);
+    painter.addTube(tube, ringStep, pointStep);
+    painter.paint(svg);
 }
 
 void drawLine(Svg& svg, const View& view, const std::vector<Vector3>& points,

@@ -26,8 +26,7 @@ Tube squareToTangent(const std::vector<Vector3>& path, const std::vector<Vector3
 // Every point of every ring, for fitting a view to the tube.
 std::vector<Vector3> ringPoints(const Tube& tube);
 
-// Every `ringStep`th ring and `pointStep`th point (the last ones always) as shaded faces, lit by
-// the tube's own normals, far faces first.
+// The tube alone as shaded faces; see Painter::addTube.
 void drawSurface(Svg& svg, const View& view, const Tube& tube, int ringStep, int pointStep);
 void drawLine(Svg& svg, const View& view, const std::vector<Vector3>& points,
               const std::string& attributes);
