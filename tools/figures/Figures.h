@@ -12,3 +12,5 @@ Svg spiralFigure();
 Svg growthFigure();
 // The order of the index buffer's triangle strip over three rings of a closed contour.
 Svg stripFigure();
+// The mesh tool's caps on an open tube and its seam on a closed loop.
+Svg meshFigure();

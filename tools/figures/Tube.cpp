@@ -2,18 +2,13 @@
 #include "Tube.h"
 
 #include "Painter.h"
+#include "geometry/RingStep.h"
 #include "math/Matrices.h"
+
+#include <iterator>
 
 namespace
 {
-
-std::vector<Vector3> radialNormals(const Vector3& centre, const std::vector<Vector3>& ring)
-{
-    std::vector<Vector3> normals;
-    for (const Vector3& q : ring)
-        normals.push_back((q - centre).normalize());
-    return normals;
-}
 
 Vector3 unit(Vector3 v)
 {
@@ -46,7 +41,9 @@ Tube squareToTangent(const std::vector<Vector3>& path, const std::vector<Vector3
         std::vector<Vector3> ring;
         for (const Vector3& q : contour)
             ring.push_back(placement * q);
-        tube.normals.push_back(radialNormals(path[i], ring));
+        tube.normals.emplace_back();
+        radialNormals(path[i], ring.data(), ring.data() + ring.size(),
+                      std::back_inserter(tube.normals.back()));
         tube.rings.push_back(ring);
     }
     return tube;

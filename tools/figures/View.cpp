@@ -8,6 +8,15 @@ View::View(const Vector3& right, const Vector3& up)
 {
 }
 
+View View::lookingAlong(Vector3 towardViewer, const Vector3& upward)
+{
+    towardViewer.normalize();
+    Vector3 up = upward - towardViewer * upward.dot(towardViewer);
+    up.normalize();
+    // right x up = towardViewer for the page's axes.
+    return View(up.cross(towardViewer), up);
+}
+
 View::Bounds View::bounds(const std::vector<Vector3>& points) const
 {
     Bounds box{{points[0].dot(right), points[0].dot(up)},

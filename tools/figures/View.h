@@ -10,6 +10,8 @@ class View
 public:
     // Unit scene directions that point right and up on the page.
     View(const Vector3& right, const Vector3& up);
+    // Looking back along `towardViewer`, with `upward` as near to up on the page as it can be.
+    static View lookingAlong(Vector3 towardViewer, const Vector3& upward);
 
     // Pixels per scene unit at which every point fits a rectangle of the given size.
     float scaleToFit(const std::vector<Vector3>& points, const Vector2& size) const;

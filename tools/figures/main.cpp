@@ -20,6 +20,7 @@ const std::vector<std::pair<std::string, std::function<Svg()>>> figures = {
     {"spiral-from-above.svg", spiralFigure},
     {"growth-step.svg", growthFigure},
     {"strip-order.svg", stripFigure},
+    {"caps-and-seam.svg", meshFigure},
 };
 
 int write(const std::filesystem::path& folder)
