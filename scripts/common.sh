@@ -10,8 +10,9 @@ TEST_PACKAGES=(libgtest-dev libgmock-dev xvfb xauth libxtst-dev x11-utils imagem
 BENCH_PACKAGES=(libbenchmark-dev libglm-dev)
 # The Windows cross build and wine to run it (about 1.4 GB); googletest's sources are built too.
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 mingw-w64-tools wine wine64 googletest)
-# ./scripts/screenshots drives the demo with X events and takes its pictures.
-DOCS_PACKAGES=(xvfb xauth x11-utils xdotool imagemagick)
+# ./scripts/screenshots drives the demo with X events and takes its pictures; f3d renders the
+# mesh tool's file.
+DOCS_PACKAGES=(xvfb xauth x11-utils xdotool imagemagick f3d)
 
 # Installs the named Debian packages that dpkg does not already list as installed.
 ensure_packages() {
