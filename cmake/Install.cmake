@@ -1,7 +1,8 @@
 # The libraries as a CMake package: `cmake --install` puts their headers, static libraries and
 # tubesweepConfig.cmake under the prefix, and another project uses them with
 # find_package(tubesweep CONFIG REQUIRED) and the targets tubesweep::math, ::geometry, ::util
-# and ::gl. The demo executable goes to bin; tests and benchmarks are never installed.
+# and ::gl. The demo and the mesh tool go to bin; tests, benchmarks and the mesh tool's own
+# library are never installed.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -30,6 +31,9 @@ while(TUBESWEEP_PACKAGE_LIBRARIES)
 endwhile()
 
 install(TARGETS tubesweep RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(TARGET tubesweep-mesh)
+  install(TARGETS tubesweep-mesh RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
 
 install(EXPORT tubesweepTargets NAMESPACE tubesweep:: DESTINATION ${TUBESWEEP_INSTALL_CMAKEDIR})
 
