@@ -14,6 +14,7 @@ namespace
 {
 
 constexpr int readyTimeoutMs = 10000;
+constexpr int stopTimeoutMs = 5000;
 
 // Reads the display number Xvfb writes once it accepts connections; empty on timeout or exit.
 std::string readDisplayNumber(int fd)
@@ -71,6 +72,16 @@ void XvfbServer::stop()
     if (serverPid <= 0)
         return;
     kill(serverPid, SIGTERM);
-    waitpid(serverPid, nullptr, 0);
+    // A server that takes SIGTERM but never ends (seen once under load) must not hang the test.
+    for (int waitedMs = 0; waitpid(serverPid, nullptr, WNOHANG) == 0; waitedMs += 10)
+    {
+        if (waitedMs >= stopTimeoutMs)
+        {
+            kill(serverPid, SIGKILL);
+            waitpid(serverPid, nullptr, 0);
+            break;
+        }
+        usleep(10000);
+    }
     serverPid = -1;
 }
