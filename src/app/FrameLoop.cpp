@@ -91,7 +91,7 @@ void drawPath()
 
     glPopMatrix();
 
-    // Back on whatever they were before: the pipe is always drawn lit and depth-tested.
+    // Enabled, not restored: the pipe is always drawn lit and depth-tested.
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_LIGHTING);
 }

@@ -136,7 +136,7 @@ TEST(Line, PrintSelfWritesTitleRuleDirectionAndIndentedPoint)
     EXPECT_EQ(capturedStdout([&] { line.printSelf(); }),
               "Line\n====\nDirection: (1, 2, 0)\n    Point: (0, 3, 0)\n");
 
-    line.set(Vector3(0.5f, -1e-7f, 123456789), Vector3(-2.25f, 0, 1));
+    line.set(Vector3(0.5f, -1e-7f, 1.23456789e8f), Vector3(-2.25f, 0, 1));
     EXPECT_EQ(capturedStdout([&] { line.printSelf(); }),
               "Line\n====\nDirection: (0.5, -1e-07, 1.23457e+08)\n    Point: (-2.25, 0, 1)\n");
 }
