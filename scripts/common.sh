@@ -1,12 +1,12 @@
 # Shared by the scripts: the packages the project needs and how it is built.
-# shellcheck shell=bash
+# shellcheck shell=bash disable=SC2034 # its variables are read by the scripts that source it
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 BUILD_PACKAGES=(g++ cmake make pkg-config freeglut3-dev libglu1-mesa-dev libgl-dev libx11-dev
   libgl1-mesa-dri)
 TEST_PACKAGES=(libgtest-dev libgmock-dev xvfb xauth libxtst-dev x11-utils imagemagick valgrind jq
-  admesh assimp-utils)
+  admesh assimp-utils clang clang-format shellcheck)
 BENCH_PACKAGES=(libbenchmark-dev libglm-dev)
 # The Windows cross build and wine to run it (about 1.4 GB); googletest's sources are built too.
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 mingw-w64-tools wine wine64 googletest)
@@ -85,8 +85,10 @@ configure_and_build() {
   cmake --build "$ROOT/$dir" --parallel "$(nproc)" ${BUILD_TARGET:+--target "$BUILD_TARGET"}
 }
 
-# The sanitized build: everything but the benchmarks, with AddressSanitizer and UBSan.
-SANITIZE_OPTIONS=(-DTUBESWEEP_SANITIZE=ON -DTUBESWEEP_BUILD_BENCHMARKS=OFF)
+# The sanitized build: everything but the benchmarks, with AddressSanitizer and UBSan, built by
+# clang while the plain build uses GCC, so that both compilers build every test.
+SANITIZE_OPTIONS=(-DTUBESWEEP_SANITIZE=ON -DTUBESWEEP_BUILD_BENCHMARKS=OFF
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
 
 # run_ctest DIR [ctest options...]: the tests of the build in DIR, one per core at a time.
 run_ctest() {
@@ -131,4 +133,13 @@ run_unit_tests_under_valgrind() {
     | jq -r '.tests | group_by(.command[0])[]
         | .[0].command[0], ([.[].command[1] | ltrimstr("--gtest_filter=")] | join(":"))' \
     | xargs -d '\n' -n 2 -P "$(nproc)" bash -c 'valgrind_gtest "$@"' _ "$dir/valgrind"
+}
+
+# project_files: the checkout's own files, relative to ROOT: tracked or new, never ignored ones
+# such as build folders.
+project_files() {
+  local file
+  git -C "$ROOT" ls-files --cached --others --exclude-standard | while read -r file; do
+    [ -f "$ROOT/$file" ] && echo "$file"
+  done
 }

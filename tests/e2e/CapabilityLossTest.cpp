@@ -1,6 +1,7 @@
 // The real program with a capability taken away or a shader broken: it says so and goes on.
 #include "DemoPicture.h"
 #include "PipeColour.h"
+#include "Preload.h"
 #include "RunningProgram.h"
 
 #include <X11/keysym.h>
@@ -91,7 +92,7 @@ std::ostream& operator<<(std::ostream& os, const MissingCapability& capability)
 const MissingCapability missingCapabilities[] = {
 #ifndef TUBESWEEP_LAUNCHER
     {"VertexBufferObject",
-     {{"LD_PRELOAD", TUBESWEEP_EXTENSION_FILTER},
+     {{"LD_PRELOAD", preloadValue(TUBESWEEP_EXTENSION_FILTER)},
       {"TUBESWEEP_HIDDEN_EXTENSIONS", "GL_ARB_vertex_buffer_object"}},
      "[WARNING] Video card does NOT support GL_ARB_vertex_buffer_object.",
      false},

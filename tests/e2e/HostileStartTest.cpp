@@ -1,6 +1,7 @@
 // The real program started and ended in hostile ways: no display, bad freeglut options, huge
 // arguments, a window manager closing the window. It ends by its own status, never by a signal.
 #include "DemoPicture.h"
+#include "Preload.h"
 #include "RunningProgram.h"
 
 #include <X11/keysym.h>
@@ -123,7 +124,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(WindowManagerClose, EndsWithStatusZeroAndNoGlCallAfterTheContextIsGone)
 {
-    RunningProgram program{TUBESWEEP_PROGRAM, {{}, {{"LD_PRELOAD", TUBESWEEP_GL_CONTEXT_CHECK}}}};
+    RunningProgram program{TUBESWEEP_PROGRAM,
+                           {{}, {{"LD_PRELOAD", preloadValue(TUBESWEEP_GL_CONTEXT_CHECK)}}}};
     ASSERT_NE(program.findWindow(), 0u) << program.errorOutput();
     ASSERT_TRUE(waitForFirstReshape(program)) << program.errorOutput();
     program.closeWindow();
