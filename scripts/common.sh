@@ -105,7 +105,8 @@ export_sanitizer_options() {
   export ASAN_OPTIONS="exitcode=86"
   export UBSAN_OPTIONS="exitcode=86:print_stacktrace=1"
   # Silent unless something is found: tests expect nothing on standard error.
-  export LSAN_OPTIONS="suppressions=$ROOT/tests/support/library-leaks.supp:print_suppressions=0"
+  # Quoted: the sanitizers split their options at colons and spaces, which the path may hold.
+  export LSAN_OPTIONS="suppressions='$ROOT/tests/support/library-leaks.supp':print_suppressions=0"
 }
 
 # valgrind_gtest LOGDIR BINARY FILTER: the named tests of one binary in one valgrind process. On
