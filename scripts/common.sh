@@ -88,9 +88,11 @@ configure_and_build() {
 }
 
 # The sanitized build: everything but the benchmarks, with AddressSanitizer and UBSan, built by
-# clang while the plain build uses GCC, so that both compilers build every test.
+# clang while the plain build uses GCC, so that both compilers build every test. -O1 and line
+# tables only, as the sanitizers advise: a build well over twice as quick as -O2 -g.
 SANITIZE_OPTIONS=(-DTUBESWEEP_SANITIZE=ON -DTUBESWEEP_BUILD_BENCHMARKS=OFF
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+  -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_C_FLAGS_DEBUG=-O1 -g1" "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1")
 
 # run_ctest DIR [ctest options...]: the tests of the build in DIR, one per core at a time.
 run_ctest() {

@@ -28,7 +28,7 @@ constexpr RunningProgram::Timeout cycleTimeout{90000};
 // Settled after a warm-up, the resident set moves by allocator noise, well below this.
 constexpr long residentSlackKb = 2048;
 
-#ifdef __SANITIZE_ADDRESS__
+#ifdef TUBESWEEP_ADDRESS_SANITIZER
 // AddressSanitizer holds freed memory in its quarantine and lets it go in large steps, so the
 // resident set says nothing about leaks there; LeakSanitizer checks the program at exit instead.
 constexpr bool residentSetIsMeaningful = false;
