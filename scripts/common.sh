@@ -127,15 +127,17 @@ valgrind_gtest() {
 }
 export -f valgrind_gtest
 
-# run_unit_tests_under_valgrind DIR [ctest options...]: each binary of the build in DIR that holds
-# unit tests runs them in one valgrind process, one binary per core: valgrind's start-up, paid
-# once per test, would take far longer than the tests themselves.
+# run_unit_tests_under_valgrind DIR [ctest options...]: each GoogleTest binary of the build in DIR
+# that holds unit tests runs them in one valgrind process, one binary per core: valgrind's
+# start-up, paid once per test, would take far longer than the tests themselves. The unit tests
+# of the scripts run bash, which is no program of ours.
 run_unit_tests_under_valgrind() {
   local dir="$ROOT/$1"
   shift
   mkdir -p "$dir/valgrind"
   ctest --test-dir "$dir" --show-only=json-v1 -L unit "$@" \
-    | jq -r '.tests | group_by(.command[0])[]
+    | jq -r '.tests | map(select(.command[1] // "" | startswith("--gtest_filter=")))
+        | group_by(.command[0])[]
         | .[0].command[0], ([.[].command[1] | ltrimstr("--gtest_filter=")] | join(":"))' \
     | xargs -d '\n' -n 2 -P "$(nproc)" bash -c 'valgrind_gtest "$@"' _ "$dir/valgrind"
 }
