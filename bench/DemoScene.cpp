@@ -22,7 +22,9 @@ void growDemoPipeTo(int points)
 {
     app::seedPipe();
     for (int i = 1; i < points; ++i)
+    {
         app::pipe.addPathPoint(app::path[i]);
+    }
     app::currIndex = points - 1;
 }
 

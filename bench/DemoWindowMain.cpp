@@ -39,7 +39,9 @@ int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    {
         return 1;
+    }
     XvfbServer display;
     const std::string error = display.start();
     if (!error.empty())

@@ -23,7 +23,9 @@ constexpr int spiralPoints = 300;
 void selectDrawMode(int drawMode)
 {
     while (app::drawMode != drawMode)
+    {
         app::keyboardCB('d', 0, 0);
+    }
 }
 
 void frame(benchmark::State& state, int drawMode)

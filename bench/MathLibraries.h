@@ -25,7 +25,9 @@ struct TubesweepMath
     {
         Matrix m;
         for (int i = 0; i < 16; ++i)
+        {
             m[i] = e[i];
+        }
         return m;
     }
     static Vector vector(const Coordinates& c) { return {c[0], c[1], c[2]}; }

@@ -47,13 +47,19 @@ const fs::path& helixFile(long points)
 {
     static std::vector<std::pair<long, fs::path>> made;
     for (const auto& [count, path] : made)
+    {
         if (count == points)
+        {
             return path;
+        }
+    }
     const fs::path path = scratch() / ("helix-" + std::to_string(points) + ".txt");
     std::FILE* file = std::fopen(path.c_str(), "w");
     for (long i = 0; i < points; ++i)
+    {
         std::fprintf(file, "%.9g %.9g %.9g\n", 5 * std::cos(0.05 * i), 5 * std::sin(0.05 * i),
                      0.002 * i);
+    }
     std::fclose(file);
     made.emplace_back(points, path);
     return made.back().second;
@@ -70,7 +76,9 @@ ChildRun runChild(std::vector<std::string> args)
 {
     std::vector<char*> argv;
     for (std::string& arg : args)
+    {
         argv.push_back(arg.data());
+    }
     argv.push_back(nullptr);
     const auto start = std::chrono::steady_clock::now();
     const pid_t pid = ::fork();
@@ -104,7 +112,9 @@ void helixToBinaryStl(benchmark::State& state)
     {
         const ChildRun run = sweepHelix(points, out);
         if (!run.ok)
+        {
             state.SkipWithError("tubesweep-mesh failed");
+        }
         state.SetIterationTime(run.seconds);
         fs::remove(out);
     }
@@ -127,7 +137,9 @@ void ddFloor(benchmark::State& state)
                                        "count=" + std::to_string(bytes), "iflag=count_bytes",
                                        "conv=fdatasync", "status=none"});
         if (!run.ok)
+        {
             state.SkipWithError("dd failed");
+        }
         state.SetIterationTime(run.seconds);
         fs::remove(out);
     }
@@ -143,7 +155,9 @@ void peakMemory(benchmark::State& state)
     {
         const ChildRun run = sweepHelix(points, out);
         if (!run.ok)
+        {
             state.SkipWithError("tubesweep-mesh failed");
+        }
         state.SetIterationTime(run.seconds);
         peak = run.peakBytes;
         fs::remove(out);

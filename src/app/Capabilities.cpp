@@ -18,9 +18,13 @@ namespace
 void reportSupport(bool supported, const char* capability)
 {
     if (supported)
+    {
         std::cout << "Video card supports " << capability << "." << std::endl;
+    }
     else
+    {
         std::cout << "[WARNING] Video card does NOT support " << capability << "." << std::endl;
+    }
 }
 
 } // namespace
@@ -41,7 +45,9 @@ void probeCapabilities()
                     pipeDrawingEntryPointsLoaded();
     reportSupport(glslSupported, "GLSL");
     if (glslSupported)
+    {
         glslSupported = initGLSL();
+    }
 
     uniformLocationSupported = registry.isSupported("GL_ARB_explicit_uniform_location");
     reportSupport(uniformLocationSupported, "GL_ARB_explicit_uniform_location");

@@ -37,7 +37,9 @@ void drawFrame()
     glPushMatrix();
     drawPath();
     if (glslSupported)
+    {
         drawPipe();
+    }
     showInfo();
     glPopMatrix();
     glutSwapBuffers();
@@ -54,7 +56,9 @@ void timerCB(int value)
 void displayCB()
 {
     if (animating)
+    {
         advanceAnimation();
+    }
     drawFrame();
 }
 
@@ -85,7 +89,9 @@ void drawPath()
     glPointSize(5);
     glBegin(GL_POINTS);
     for (int i = 0; i < count; ++i)
+    {
         glVertex3fv(&pipe.getPathPoint(i).x);
+    }
     glEnd();
     glPointSize(1);
 

@@ -33,9 +33,13 @@ constexpr int drawingModeCount = sizeof(drawingModes) / sizeof(drawingModes[0]);
 void setEnabled(GLenum capability, bool enabled)
 {
     if (enabled)
+    {
         glEnable(capability);
+    }
     else
+    {
         glDisable(capability);
+    }
 }
 
 void cycleDrawingMode()
@@ -75,9 +79,13 @@ void mouseCB(int button, int state, int x, int y)
     mouseX = static_cast<float>(x);
     mouseY = static_cast<float>(y);
     if (button == GLUT_LEFT_BUTTON)
+    {
         mouseLeftDown = state == GLUT_DOWN;
+    }
     else if (button == GLUT_RIGHT_BUTTON)
+    {
         mouseRightDown = state == GLUT_DOWN;
+    }
 }
 
 void mouseMotionCB(int x, int y)

@@ -37,7 +37,9 @@ void drawString(const char* str, int x, int y, const float color[4], void* bitma
     glColor4fv(color);
     glRasterPos2i(x, y);
     for (const char* c = str; *c != '\0'; ++c)
+    {
         glutBitmapCharacter(bitmapFont, *c);
+    }
 
     // Texturing is outside the pushed groups, so it is switched back on by hand.
     glEnable(GL_TEXTURE_2D);

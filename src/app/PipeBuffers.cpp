@@ -85,7 +85,9 @@ PipeBufferLayout PipeBufferLayout::of(const Pipe& pipe)
 void createPipeBuffers()
 {
     if (!vboSupported)
+    {
         return;
+    }
     pglGenBuffers(1, &vboId);
     pglGenBuffers(1, &iboId);
 }
@@ -93,11 +95,15 @@ void createPipeBuffers()
 void updateVbo()
 {
     if (!vboSupported)
+    {
         return;
+    }
     const PipeBufferLayout layout = PipeBufferLayout::of(pipe);
     // An empty pipe has nothing to show.
     if (layout.contourCount == 0)
+    {
         return;
+    }
     const Rings& contours = pipe.getContours();
     const Rings& normals = pipe.getNormals();
     const bool timed = layout.contourCount == timedContourCount;
@@ -105,7 +111,9 @@ void updateVbo()
 
     // Method 1: one upload of a prepared array.
     if (timed)
+    {
         t1.start();
+    }
     packVertices(contours, normals, layout.pointCount, vertices);
     pglBindBuffer(GL_ARRAY_BUFFER, vboId);
     uploadWhole(vertices);
@@ -146,7 +154,9 @@ void updateVbo()
 void destroyPipeBuffers()
 {
     if (!vboSupported)
+    {
         return;
+    }
     // After the window is closed its context is gone: there is nothing left to delete then.
     if (glPlatform::hasCurrentContext() && pglDeleteBuffers != nullptr)
     {

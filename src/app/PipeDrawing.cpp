@@ -38,11 +38,15 @@ void drawPipe()
 {
     // Without buffer objects there is nothing to draw from, and their entry points may be null.
     if (!glslSupported || !vboSupported)
+    {
         return;
+    }
     const PipeBufferLayout layout = PipeBufferLayout::of(pipe);
     // A pipe without rings has no buffers filled for it.
     if (layout.contourCount == 0)
+    {
         return;
+    }
 
     matrixModelView =
         Matrix4().rotateY(cameraAngleY).rotateX(cameraAngleX).translate(0, 0, -cameraDistance);

@@ -107,22 +107,30 @@ template <typename GetLog> void printLog(const char* header, GLuint object, GetL
 void reportCompileStatus(GLuint shader, const char* header)
 {
     if (!isSet(shader, GL_COMPILE_STATUS, pglGetShaderiv))
+    {
         printLog(header, shader, pglGetShaderInfoLog);
+    }
 }
 
 void lookUpLocations(GLuint program)
 {
     for (const NamedLocation& uniform : uniformLocations)
+    {
         *uniform.location = pglGetUniformLocation(program, uniform.name);
+    }
     for (const NamedLocation& attrib : attribLocations)
+    {
         *attrib.location = pglGetAttribLocation(program, attrib.name);
+    }
 }
 
 // Set once: nothing changes the light or the material afterwards.
 void setConstantUniforms()
 {
     for (const Vec4Constant& constant : vec4Constants)
+    {
         pglUniform4fv(*constant.location, 1, constant.value);
+    }
     pglUniform1f(uniformMaterialShininess, materialShininess);
     pglUniform1i(uniformMap0, 0);
     pglUniform1i(uniformTextureUsed, 0);

@@ -45,7 +45,9 @@ Vector3 Line::intersect(const Line& other) const
     const float cc = c.dot(c);
     // Parallel, coincident and zero directions alike have no single meeting point.
     if (cc == 0)
+    {
         return undefinedVector();
+    }
     const Vector3 w = other.point - point;
     const float t = w.cross(other.direction).dot(c) / cc;
     return point + direction * t;

@@ -72,7 +72,9 @@ void Pipe::generateContours()
     {
         placeRing(0, transformFirstContour());
         for (int i = 1; i < getPathCount(); ++i)
+        {
             placeRing(i, projectContour(i - 1, i));
+        }
     }
     contours.resize(path.size());
     normals.resize(path.size());
@@ -96,13 +98,17 @@ std::vector<Vector3> Pipe::transformFirstContour() const
     Matrix4 placement;
     // A single point gives no direction to follow: the contour is only moved there.
     if (path.size() >= 2)
+    {
         placement.lookAt(path[1] - path[0]);
+    }
     placement.translate(path[0]);
 
     std::vector<Vector3> ring;
     ring.reserve(contour.size());
     for (const Vector3& q : contour)
+    {
         ring.push_back(placement * q);
+    }
     return ring;
 }
 

@@ -59,7 +59,9 @@ Vector3 Plane::intersect(const Line& line) const
     const float s = normal.dot(v);
     // A NaN s is not zero on purpose: NaN input shows in the result instead of being hidden.
     if (s == 0)
+    {
         return undefinedVector();
+    }
     const float t = -(normal.dot(p) + d) / s;
     return p + v * t;
 }

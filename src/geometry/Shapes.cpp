@@ -16,7 +16,9 @@ std::vector<Vector3> buildSpiralPath(float startRadius, float endRadius, float s
 {
     std::vector<Vector3> spiral;
     if (points <= 0)
+    {
         return spiral;
+    }
     spiral.reserve(points);
 
     // One point needs no steps; the division by points - 1 would be by zero.
@@ -45,7 +47,9 @@ std::vector<Vector3> buildCircle(float radius, int steps)
 {
     std::vector<Vector3> points;
     if (steps <= 1)
+    {
         return points;
+    }
     points.reserve(steps + 1);
 
     const float angleStep = twoPi / steps;

@@ -5,7 +5,9 @@ IndexedWriter::IndexedWriter(const TubeSweep& sweep, bool uv) : uv(uv)
 {
     const float half = 0.5f / sweep.getContourRadius();
     for (const Vector3& q : sweep.getContour())
+    {
         capTexture.push_back({0.5f + q.x * half, 0.5f + q.y * half});
+    }
 }
 
 void IndexedWriter::begin(const TubeLayout& tube)
@@ -18,9 +20,13 @@ void IndexedWriter::cap(bool start, const TubeRing& rim, const Vector3& normal)
 {
     vertex(rim.centre, normal, {0.5f, 0.5f});
     for (std::uint64_t j = 0; j < layout.sides; ++j)
+    {
         vertex(rim.points[j], normal, capTexture[j]);
+    }
     if (!facesAfterVertices())
+    {
         layout.capTriangles(start, [this](auto a, auto b, auto c) { triangle(a, b, c); });
+    }
 }
 
 void IndexedWriter::ring(std::uint64_t index, const TubeRing& ring)
@@ -29,15 +35,21 @@ void IndexedWriter::ring(std::uint64_t index, const TubeRing& ring)
     {
         const float sides = static_cast<float>(layout.sides);
         for (std::size_t j = 0; j < ring.points.size(); ++j)
+        {
             vertex(ring.points[j], ring.normals[j], {ring.u, static_cast<float>(j) / sides});
+        }
     }
     if (index > 0 && !facesAfterVertices())
+    {
         layout.segmentTriangles(index, [this](auto a, auto b, auto c) { triangle(a, b, c); });
+    }
 }
 
 void IndexedWriter::end()
 {
     if (facesAfterVertices())
+    {
         layout.allTriangles([this](auto a, auto b, auto c) { triangle(a, b, c); });
+    }
     footer();
 }

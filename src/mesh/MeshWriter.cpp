@@ -28,13 +28,23 @@ MeshFormat formatOf(const std::string& path)
     const auto dot = path.rfind('.');
     std::string extension;
     if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
+    {
         for (char c : path.substr(dot + 1))
+        {
             extension += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+    }
     if (extension == "stl")
+    {
         return MeshFormat::stl;
+    }
     if (extension == "obj")
+    {
         return MeshFormat::obj;
+    }
     if (extension == "ply")
+    {
         return MeshFormat::ply;
+    }
     throw UsageError("cannot tell the format of " + path + ": name it .stl, .obj or .ply");
 }

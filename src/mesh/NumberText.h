@@ -21,6 +21,8 @@ inline char* putNumber(char* out, std::uint64_t value)
 inline char* putText(char* out, const char* text)
 {
     while (*text)
+    {
         *out++ = *text++;
+    }
     return out;
 }

@@ -39,7 +39,9 @@ private:
             text = putNumber(putText(text, " "), index);
             text = putText(text, uv ? "/" : "//");
             if (uv)
+            {
                 text = putText(putNumber(text, index), "/");
+            }
             text = putNumber(text, index);
         }
         out.advanceTo(putText(text, "\n"));
@@ -50,7 +52,9 @@ private:
     static char* putVector(char* text, const Vector3& v)
     {
         for (float value : {v.x, v.y, v.z})
+        {
             text = putNumber(putText(text, " "), value);
+        }
         return text;
     }
 

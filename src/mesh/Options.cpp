@@ -41,7 +41,9 @@ float parseRadius(const std::string& text)
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) ||
         !(value > 0))
+    {
         throw UsageError("--radius needs a positive number, not '" + text + "'");
+    }
     return value;
 }
 
@@ -50,7 +52,9 @@ int parseSides(const std::string& text)
     int value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size() || value < 3 || value > 65536)
+    {
         throw UsageError("--sides needs a whole number from 3 to 65536, not '" + text + "'");
+    }
     return value;
 }
 
@@ -84,50 +88,84 @@ Options parseOptions(int argc, char** argv)
         auto value = [&]() -> std::string
         {
             if (attached)
+            {
                 return *attached;
+            }
             if (i + 1 >= argc)
+            {
                 throw UsageError(arg + " needs a value");
+            }
             return argv[++i];
         };
         auto flag = [&](bool& target, bool value)
         {
             if (attached)
+            {
                 throw UsageError(arg + " takes no value");
+            }
             target = value;
         };
         if (arg == "-h" || arg == "--help")
+        {
             flag(options.help, true);
+        }
         else if (arg == "-o" || arg == "--output")
+        {
             options.out = value();
+        }
         else if (arg == "--radius")
+        {
             options.radius = parseRadius(value());
+        }
         else if (arg == "--sides")
+        {
             options.sides = parseSides(value());
+        }
         else if (arg == "--ascii")
+        {
             flag(options.tube.style.ascii, true);
+        }
         else if (arg == "--uv")
+        {
             flag(options.tube.style.uv, true);
+        }
         else if (arg == "--closed")
+        {
             flag(options.tube.closed, true);
+        }
         else if (arg == "--demo")
+        {
             flag(options.demo, true);
+        }
         else if (arg == "--no-caps")
+        {
             flag(options.tube.caps, false);
+        }
         else
+        {
             throw UsageError("unknown option " + arg);
+        }
     }
     if (options.help)
+    {
         return options;
+    }
 
     if (options.out.empty())
+    {
         throw UsageError("no output: give -o OUT");
+    }
     options.tube.style.format = formatOf(options.out);
     if (options.tube.style.uv && options.tube.style.format == MeshFormat::stl)
+    {
         throw UsageError("--uv needs an OBJ or PLY output: STL has no texture coordinates");
+    }
     if (options.demo)
     {
         if (!operands.empty())
+        {
             throw UsageError("--demo takes no PATHFILE");
+        }
     }
     else if (operands.size() != 1)
     {

@@ -22,7 +22,9 @@ volatile std::sig_atomic_t pendingSet = 0;
 extern "C" void removePendingAndDie(int signal)
 {
     if (pendingSet)
+    {
         ::unlink(pendingFile);
+    }
     std::signal(signal, SIG_DFL);
     std::raise(signal);
 }
@@ -38,7 +40,9 @@ public:
     {
         sigemptyset(&held);
         for (int number : stoppingSignals)
+        {
             sigaddset(&held, number);
+        }
         sigprocmask(SIG_BLOCK, &held, &previous);
     }
     ~SignalsHeld() { sigprocmask(SIG_SETMASK, &previous, nullptr); }
@@ -56,14 +60,18 @@ void catchSignal(int signal)
     struct sigaction current = {};
     sigaction(signal, nullptr, &current);
     if (current.sa_handler != SIG_IGN)
+    {
         std::signal(signal, removePendingAndDie);
+    }
 }
 
 std::string folderOf(const std::string& path)
 {
     const auto slash = path.rfind('/');
     if (slash == std::string::npos)
+    {
         return ".";
+    }
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
@@ -79,7 +87,9 @@ OutputFile::OutputFile(std::string path)
     : path(std::move(path)), buffer(static_cast<char*>(std::malloc(blockSize)))
 {
     if (!buffer)
+    {
         throw IoError("out of memory for the output buffer");
+    }
     const std::string folder = folderOf(this->path);
     temporary = folder + "/." + nameOf(this->path) + ".XXXXXX";
     if (temporary.size() >= sizeof pendingFile)
@@ -96,7 +106,9 @@ OutputFile::OutputFile(std::string path)
             std::memcpy(pendingFile, temporary.c_str(), temporary.size() + 1);
             pendingSet = 1;
             for (int number : stoppingSignals)
+            {
                 catchSignal(number);
+            }
         }
     }
     if (fd < 0)
@@ -110,7 +122,9 @@ OutputFile::OutputFile(std::string path)
 OutputFile::~OutputFile()
 {
     if (fd >= 0)
+    {
         ::close(fd);
+    }
     if (!committed)
     {
         const SignalsHeld held;
@@ -141,7 +155,9 @@ void OutputFile::flush()
         if (written < 0)
         {
             if (errno == EINTR)
+            {
                 continue;
+            }
             fail("cannot write " + path);
         }
         data += written;
@@ -162,15 +178,21 @@ void OutputFile::commit()
     const mode_t mask = ::umask(0);
     ::umask(mask);
     if (::fchmod(fd, 0666 & ~mask) != 0 || ::fsync(fd) != 0)
+    {
         fail("cannot write " + path);
+    }
     const int closing = fd;
     fd = -1;
     if (::close(closing) != 0)
+    {
         fail("cannot write " + path);
+    }
     {
         const SignalsHeld held;
         if (::rename(temporary.c_str(), path.c_str()) != 0)
+        {
             fail("cannot write " + path);
+        }
         committed = true;
         pendingSet = 0;
     }

@@ -22,7 +22,9 @@ public:
     char* reserve(std::size_t bytes)
     {
         if (used + bytes > blockSize)
+        {
             flush();
+        }
         return buffer + used;
     }
     void advance(std::size_t bytes) { used += bytes; }

@@ -25,7 +25,9 @@ private:
     void header() override
     {
         if (layout.vertexCount() > std::numeric_limits<std::uint32_t>::max())
+        {
             throw InputError("too many vertices for PLY; write STL");
+        }
         std::string text = "ply\nformat ";
         text += ascii ? "ascii" : "binary_little_endian";
         text += " 1.0\ncomment tubesweep-mesh\nelement vertex " +
@@ -33,7 +35,9 @@ private:
                 "\nproperty float x\nproperty float y\nproperty float z\n"
                 "property float nx\nproperty float ny\nproperty float nz\n";
         if (uv)
+        {
             text += "property float s\nproperty float t\n";
+        }
         text += "element face " + std::to_string(layout.triangleCount()) +
                 "\nproperty list uchar uint vertex_indices\nend_header\n";
         out.write(text);
@@ -47,7 +51,9 @@ private:
             std::memcpy(record, &position, 12);
             std::memcpy(record + 12, &normal, 12);
             if (uv)
+            {
                 std::memcpy(record + 24, &texture, 8);
+            }
             out.advance(uv ? 32 : 24);
             return;
         }
@@ -55,7 +61,9 @@ private:
         const float values[] = {position.x, position.y, position.z, normal.x,
                                 normal.y,   normal.z,   texture.u,  texture.v};
         for (int i = 0; i < (uv ? 8 : 6); ++i)
+        {
             text = putNumber(i == 0 ? text : putText(text, " "), values[i]);
+        }
         out.advanceTo(putText(text, "\n"));
     }
 
@@ -72,7 +80,9 @@ private:
         }
         char* text = putText(out.reserve(128), "3");
         for (std::uint64_t corner : {a, b, c})
+        {
             text = putNumber(putText(text, " "), corner);
+        }
         out.advanceTo(putText(text, "\n"));
     }
 

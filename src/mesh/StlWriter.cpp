@@ -23,7 +23,9 @@ Vector3 faceNormal(const Vector3& a, const Vector3& b, const Vector3& c)
     const double length = std::sqrt(x * x + y * y + z * z);
     // Too thin to have a direction: readers take a zero normal as "work it out yourself".
     if (!(length > 0))
+    {
         return Vector3();
+    }
     return Vector3(float(x / length), float(y / length), float(z / length));
 }
 
@@ -41,7 +43,9 @@ public:
             return;
         }
         if (layout.triangleCount() > std::numeric_limits<std::uint32_t>::max())
+        {
             throw InputError("too many triangles for binary STL; write OBJ or ASCII STL");
+        }
         // Not "solid ...": readers take a binary file that starts so for text.
         char header[84] = "binary STL from tubesweep-mesh";
         const auto count = static_cast<std::uint32_t>(layout.triangleCount());
@@ -85,7 +89,9 @@ public:
     void end() override
     {
         if (ascii)
+        {
             out.write("endsolid tubesweep\n");
+        }
     }
 
 private:
@@ -107,14 +113,18 @@ private:
         text = putVector(putText(text, " facet normal"), normal);
         text = putText(text, "\n  outer loop\n");
         for (const Vector3* corner : {&a, &b, &c})
+        {
             text = putText(putVector(putText(text, "   vertex"), *corner), "\n");
+        }
         out.advanceTo(putText(text, "  endloop\n endfacet\n"));
     }
 
     static char* putVector(char* text, const Vector3& v)
     {
         for (float value : {v.x, v.y, v.z})
+        {
             text = putNumber(putText(text, " "), value);
+        }
         return text;
     }
 

@@ -27,9 +27,13 @@ void parseLine(const char* first, const char* last, std::uint64_t line, SweepPat
                float defaultRadius, std::ostream& warnings)
 {
     while (first != last && isSeparator(*first))
+    {
         ++first;
+    }
     if (first == last || *first == '#')
+    {
         return;
+    }
 
     // Made only for a message: most lines need none.
     auto where = [&] { return path.name + ":" + std::to_string(line); };
@@ -38,32 +42,48 @@ void parseLine(const char* first, const char* last, std::uint64_t line, SweepPat
     while (first != last)
     {
         if (count == 4)
+        {
             throw InputError(where() + ": expected 3 or 4 numbers");
+        }
         // from_chars takes no '+', which people write all the same.
         if (*first == '+' && last - first > 1 && first[1] != '-')
+        {
             ++first;
+        }
         double value = 0;
         const auto [end, error] = std::from_chars(first, last, value);
         const bool outOfRange = error == std::errc::result_out_of_range;
         if ((error != std::errc() && !outOfRange) || (end != last && !isSeparator(*end)))
+        {
             throw InputError(where() + ": expected 3 or 4 numbers");
+        }
         // from_chars leaves the value alone then; strtod tells an overflow from a tiny number.
         if (outOfRange)
+        {
             value = std::strtod(std::string(first, end).c_str(), nullptr);
+        }
         // Beyond a float's range is as unusable as infinity; NaN fails the comparison as well.
         if (!(std::fabs(value) <= std::numeric_limits<float>::max()))
+        {
             throw InputError(where() + ": a number that is not finite");
+        }
         values[count] = static_cast<float>(value);
         ++count;
         first = end;
         while (first != last && isSeparator(*first))
+        {
             ++first;
+        }
     }
     if (count < 3)
+    {
         throw InputError(where() + ": expected 3 or 4 numbers");
+    }
     const float radius = count == 4 ? values[3] : defaultRadius;
     if (!(radius > 0))
+    {
         throw InputError(where() + ": the radius must be positive");
+    }
 
     const Vector3 point(values[0], values[1], values[2]);
     if (path.size() > 0 && path.points.back() == point)
@@ -108,7 +128,9 @@ void checkJoint(const SweepPath& path, std::size_t before, std::size_t at, std::
     const Vector3d turn = cross(incoming, outgoing);
     const double along = dot(incoming, outgoing);
     if (isZero(turn) && along < 0)
+    {
         throw InputError(path.where(at) + ": the path turns straight back");
+    }
 
     // The mitre reaches r tan(angle / 2) along each segment from the joint.
     const double inLength = std::sqrt(dot(incoming, incoming));
@@ -117,9 +139,11 @@ void checkJoint(const SweepPath& path, std::size_t before, std::size_t at, std::
     const double cosine = along / (inLength * outLength);
     const double reach = path.radii[at] * sine / (1 + cosine);
     if (reach > inLength || reach > outLength)
+    {
         warnings << path.where(at)
                  << ": warning: the joint is so sharp that its mitre reaches past a neighbouring "
                     "segment; the solid cuts into itself\n";
+    }
 }
 
 } // namespace
@@ -142,11 +166,15 @@ SweepPath readPath(int fd, const std::string& name, float defaultRadius, std::os
         if (got < 0)
         {
             if (errno == EINTR)
+            {
                 continue;
+            }
             throw IoError("cannot read " + name + ": " + std::strerror(errno));
         }
         if (got == 0)
+        {
             break;
+        }
         const char* first = block.data();
         const char* const last = first + got;
         while (const char* newline =
@@ -169,8 +197,10 @@ SweepPath readPath(int fd, const std::string& name, float defaultRadius, std::os
         pending.append(first, last);
     }
     if (!pending.empty())
+    {
         parseLine(pending.data(), pending.data() + pending.size(), line + 1, path, defaultRadius,
                   warnings);
+    }
     return path;
 }
 
@@ -184,20 +214,30 @@ void checkPath(SweepPath& path, bool closed, std::ostream& warnings)
     }
     const std::size_t n = path.size();
     if (n < 2)
+    {
         throw InputError(path.name + ": fewer than two distinct points");
+    }
     if (closed)
     {
         bool flat = true;
         const Vector3d first = difference(path.points[1], path.points[0]);
         for (std::size_t i = 2; i < n && flat; ++i)
+        {
             flat = isZero(cross(first, difference(path.points[i], path.points[0])));
+        }
         if (flat)
+        {
             throw InputError(path.name +
                              ": a closed path needs three points that are not on one line");
+        }
         for (std::size_t i = 0; i < n; ++i)
+        {
             checkJoint(path, (i + n - 1) % n, i, (i + 1) % n, warnings);
+        }
         return;
     }
     for (std::size_t i = 1; i + 1 < n; ++i)
+    {
         checkJoint(path, i - 1, i, i + 1, warnings);
+    }
 }

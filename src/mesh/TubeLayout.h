@@ -54,9 +54,13 @@ struct TubeLayout
             const std::uint64_t rim = centre + 1 + j;
             const std::uint64_t next = centre + 1 + (j + 1 < sides ? j + 1 : 0);
             if (start)
+            {
                 emit(centre, next, rim);
+            }
             else
+            {
                 emit(centre, rim, next);
+            }
         }
     }
 
@@ -64,10 +68,16 @@ struct TubeLayout
     template <typename Emit> void allTriangles(Emit emit) const
     {
         if (caps)
+        {
             capTriangles(true, emit);
+        }
         for (std::uint64_t ring = 1; ring < rings; ++ring)
+        {
             segmentTriangles(ring, emit);
+        }
         if (caps)
+        {
             capTriangles(false, emit);
+        }
     }
 };

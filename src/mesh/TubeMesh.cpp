@@ -35,6 +35,8 @@ void writeTube(const SweepPath& path, const std::vector<Vector3>& contour, float
         progress.update((i + 1) * layout.sides);
     }
     if (layout.caps)
+    {
         writer->cap(false, ring, sweep.endDirection());
+    }
     writer->end();
 }

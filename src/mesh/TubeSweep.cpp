@@ -28,14 +28,18 @@ TubeSweep::TubeSweep(const SweepPath& path, std::vector<Vector3> contour, float 
     const std::size_t n = path.size();
     const std::size_t segments = closed ? n : n - 1;
     for (std::size_t i = 0; i < segments; ++i)
+    {
         length += distance(path.points[i], path.points[(i + 1) % n]);
+    }
 
     frame = firstFrame();
     if (closed)
     {
         Frame around = frame;
         for (std::size_t i = 0; i < n; ++i)
+        {
             around = carried(around, i);
+        }
         const Vector3 axis = segment(n - 1);
         seamTwist = std::atan2(frame.u.cross(around.u).dot(axis), frame.u.dot(around.u));
     }
@@ -79,7 +83,9 @@ TubeSweep::Frame TubeSweep::firstFrame() const
 TubeSweep::Frame TubeSweep::carried(const Frame& from, std::size_t joint) const
 {
     if (isEnd(joint))
+    {
         return from;
+    }
     const auto [incoming, outgoing] = directionsAt(joint);
     Vector3 u;
     carryRing(&from.u, &from.u + 1, incoming, jointPlane(incoming, outgoing, Vector3()), &u);
@@ -112,7 +118,9 @@ void TubeSweep::next(TubeRing& ring)
     const float scale = path.radii[index] / contourRadius;
     offsets.clear();
     for (const Vector3& q : contour)
+    {
         offsets.push_back(turned.u * (q.x * scale) + turned.v * (q.y * scale));
+    }
     // Square to the incoming segment so far; the mitre is that section carried into the joint.
     carryRing(offsets.data(), offsets.data() + offsets.size(), incoming,
               jointPlane(incoming, outgoing, Vector3()), offsets.begin());
@@ -121,7 +129,9 @@ void TubeSweep::next(TubeRing& ring)
     ring.centre = centre;
     ring.points.clear();
     for (const Vector3& offset : offsets)
+    {
         ring.points.push_back(centre + offset);
+    }
     ring.normals.clear();
     radialNormals(Vector3(), offsets.data(), offsets.data() + offsets.size(),
                   std::back_inserter(ring.normals));
@@ -133,9 +143,13 @@ void TubeSweep::next(TubeRing& ring)
     ring.u = static_cast<float>(travelled / length);
 
     if (index + 1 < n || closed)
+    {
         travelled += distance(centre, path.points[(index + 1) % n]);
+    }
     frame = carried(frame, index);
     if (index == 0 && closed)
+    {
         first = ring;
+    }
     ++index;
 }

@@ -25,17 +25,23 @@ SweepPath demoPath(float radius)
     path.name = "--demo";
     std::uint64_t line = 0;
     for (const Vector3& point : demoSpiralPath())
+    {
         path.add(point, radius, ++line);
+    }
     return path;
 }
 
 SweepPath readPathFile(const std::string& name, float radius)
 {
     if (name == "-")
+    {
         return readPath(STDIN_FILENO, "<stdin>", radius, std::cerr);
+    }
     const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
+    {
         throw IoError("cannot open " + name + ": " + std::strerror(errno));
+    }
     struct Closer
     {
         int fd;

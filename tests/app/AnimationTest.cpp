@@ -11,7 +11,9 @@ namespace
 void displayFrames(int count)
 {
     for (int frame = 0; frame < count; ++frame)
+    {
         app::displayCB();
+    }
 }
 
 // The pipe holds exactly the first newestIndex + 1 spiral points, and currIndex says so.
@@ -21,7 +23,9 @@ void expectPipeUpTo(int newestIndex)
     ASSERT_EQ(app::pipe.getPathCount(), newestIndex + 1);
     ASSERT_EQ(app::pipe.getContourCount(), newestIndex + 1);
     for (int i = 0; i <= newestIndex; ++i)
+    {
         ASSERT_EQ(app::pipe.getPathPoint(i), app::path[i]) << "path point " << i;
+    }
 }
 
 TEST_F(AppWindowTest, EachAnimatedFrameAddsTheNextSpiralPoint)

@@ -35,7 +35,9 @@ void openAppWindow()
 {
     static int windowId = 0;
     if (windowId != 0)
+    {
         return;
+    }
     windowId = openDemoWindow("tubesweep_gl_test");
     testing::UnitTest::GetInstance()->listeners().Append(new WindowCloser(windowId));
     // Pixels can be read back from a window only once it is on the screen.

@@ -56,7 +56,9 @@ std::vector<Vector3> projectedPath(const Camera& camera)
 {
     std::vector<Vector3> points;
     for (int i = 0; i < app::pipe.getPathCount(); ++i)
+    {
         points.push_back(projectToWindow(app::pipe.getPathPoint(i), camera, 600, 600));
+    }
     return points;
 }
 
@@ -75,18 +77,28 @@ float distanceToPolyline(float x, float y, const std::vector<Vector3>& points)
 {
     float nearest = std::numeric_limits<float>::infinity();
     for (size_t i = 0; i + 1 < points.size(); ++i)
+    {
         nearest = std::min(nearest, distanceToSegment(x, y, points[i], points[i + 1]));
+    }
     if (points.size() == 1)
+    {
         nearest = std::hypot(x - points[0].x, y - points[0].y);
+    }
     return nearest;
 }
 
 bool hasOrangeNear(const FramePixels& frame, int x, int y)
 {
     for (int dy = -1; dy <= 1; ++dy)
+    {
         for (int dx = -1; dx <= 1; ++dx)
+        {
             if (frame.contains(x + dx, y + dy) && isOrange(frame.at(x + dx, y + dy)))
+            {
                 return true;
+            }
+        }
+    }
     return false;
 }
 
@@ -114,7 +126,9 @@ TEST_P(PathPixelsTest, PointsAreCyanAndSegmentsOrangeWhereTheCameraProjectsThem)
         const int x = static_cast<int>(std::floor(p.x));
         const int y = static_cast<int>(std::floor(p.y));
         if (!frame.contains(x, y) || !clearOfOverlay(p))
+        {
             continue;
+        }
         ++pointsSeen;
         EXPECT_TRUE(isCyan(frame.at(x, y)))
             << "path point at " << x << ", " << y << " is " << frame.at(x, y);
@@ -127,7 +141,9 @@ TEST_P(PathPixelsTest, PointsAreCyanAndSegmentsOrangeWhereTheCameraProjectsThem)
         const int x = static_cast<int>(std::floor(middle.x));
         const int y = static_cast<int>(std::floor(middle.y));
         if (!frame.contains(x, y) || !clearOfOverlay(middle) || nearAnyPoint(middle, points))
+        {
             continue;
+        }
         EXPECT_TRUE(hasOrangeNear(frame, x, y))
             << "segment " << i << " missing at " << x << ", " << y;
     }
@@ -140,16 +156,20 @@ TEST_P(PathPixelsTest, NothingButThePathIsLitOutsideTheOverlay)
     const std::vector<Vector3> points = projectedPath(GetParam());
 
     for (int y = 0; y < frame.height(); ++y)
+    {
         for (int x = 0; x < frame.width(); ++x)
         {
             const Rgb colour = frame.at(x, y);
             if (colour.isBlack() || inOverlayCorner(x, y))
+            {
                 continue;
+            }
             ASSERT_TRUE(isOrange(colour) || isCyan(colour)) << colour << " at " << x << ", " << y;
             // Half a point's square, plus a pixel's diagonal for where the centres fall.
             ASSERT_LT(distanceToPolyline(x + 0.5f, y + 0.5f, points), 2.5f * std::sqrt(2.f) + 1)
                 << "lit pixel at " << x << ", " << y << " is off the path";
         }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cameras, PathPixelsTest,
@@ -165,6 +185,7 @@ TEST_F(AppWindowTest, APipeOfOnePointDrawsOneCyanPointAndNoLine)
 
     int cyan = 0;
     for (int y = 0; y < frame.height(); ++y)
+    {
         for (int x = 0; x < frame.width(); ++x)
         {
             EXPECT_FALSE(isOrange(frame.at(x, y))) << "orange at " << x << ", " << y;
@@ -174,6 +195,7 @@ TEST_F(AppWindowTest, APipeOfOnePointDrawsOneCyanPointAndNoLine)
                 EXPECT_LT(std::max(std::fabs(x + 0.5f - p.x), std::fabs(y + 0.5f - p.y)), 3.5f);
             }
         }
+    }
     EXPECT_EQ(cyan, 25) << "one point of 5 x 5 pixels";
 }
 
@@ -185,7 +207,9 @@ class OverlayTest : public AppWindowTest, public testing::WithParamInterface<int
 TEST_P(OverlayTest, TheTextIsWhiteInsideTheBottomLeftCornerAndNowhereElse)
 {
     for (int press = 0; press < GetParam(); ++press)
+    {
         app::keyboardCB('d', 0, 0);
+    }
     app::pipe.set(app::path, app::circle);
     app::animating = false;
     app::displayCB();
@@ -193,12 +217,16 @@ TEST_P(OverlayTest, TheTextIsWhiteInsideTheBottomLeftCornerAndNowhereElse)
 
     int inside = 0;
     for (int y = 0; y < frame.height(); ++y)
+    {
         for (int x = 0; x < frame.width(); ++x)
+        {
             if (isWhite(frame.at(x, y)))
             {
                 ASSERT_TRUE(inOverlayCorner(x, y)) << "white at " << x << ", " << y;
                 ++inside;
             }
+        }
+    }
     // Well over what a stray dot could make: every character has a dozen pixels or more.
     EXPECT_GT(inside, 200);
 }
@@ -218,7 +246,9 @@ TEST_F(AppWindowTest, AFrameLeavesTheMatricesAndTheStateItFound)
     app::cameraAngleY = -35;
     app::cameraDistance = 9;
     for (int frame = 0; frame < 3; ++frame)
+    {
         app::displayCB();
+    }
 
     EXPECT_EQ(glInteger(GL_MATRIX_MODE), GL_MODELVIEW);
     EXPECT_EQ(glMatrix(GL_MODELVIEW_MATRIX),

@@ -40,9 +40,15 @@ std::vector<float> pipeVertexFloats()
 {
     std::vector<float> floats;
     for (const auto* rings : {&app::pipe.getContours(), &app::pipe.getNormals()})
+    {
         for (const std::vector<Vector3>& ring : *rings)
+        {
             for (const Vector3& v : ring)
+            {
                 floats.insert(floats.end(), {v.x, v.y, v.z});
+            }
+        }
+    }
     return floats;
 }
 

@@ -35,7 +35,9 @@ std::vector<Vector3> projectedPath(const Camera& camera)
 {
     std::vector<Vector3> points;
     for (const Vector3& p : app::path)
+    {
         points.push_back(projectToWindow(p, camera, windowSide, windowSide));
+    }
     return points;
 }
 
@@ -47,7 +49,9 @@ bool onTubeOutline(int x, int y, const std::vector<Vector3>& points)
         // The radius as seen at the point's depth, with room for the points' spacing.
         const float radius = tubeRadius * focal * windowSide / 2 / p.z;
         if (std::hypot(x + 0.5f - p.x, y + 0.5f - p.y) < radius * 1.15f + 3)
+        {
             return true;
+        }
     }
     return false;
 }
@@ -56,8 +60,12 @@ template <typename Test> int countPixels(const FramePixels& frame, Test test)
 {
     int count = 0;
     for (int y = 0; y < frame.height(); ++y)
+    {
         for (int x = 0; x < frame.width(); ++x)
+        {
             count += test(frame.at(x, y)) ? 1 : 0;
+        }
+    }
     return count;
 }
 
@@ -106,7 +114,9 @@ TEST_P(LitPipeFrameTest, InFillModeTheWholePipeCoversItsPathAndNothingElse)
         const int x = static_cast<int>(points[i].x);
         const int y = static_cast<int>(points[i].y);
         if (!frame.contains(x, y))
+        {
             continue;
+        }
         EXPECT_TRUE(isPipeColour(frame.at(x, y)))
             << "path point " << i << " at " << x << ", " << y << " shows " << frame.at(x, y);
     }
@@ -153,7 +163,9 @@ TEST_P(DrawingModeFrameTest, ThePipeStaysOnItsTubeAndShowsThePathOnlyBetweenLine
     const DrawingModeCase& mode = GetParam();
     showPipeOf(300);
     for (int press = 0; press < mode.dPresses; ++press)
+    {
         app::keyboardCB('d', 0, 0);
+    }
 
     const FramePixels withPipe = frame();
     GLint polygonMode[2] = {0, 0};
@@ -202,15 +214,19 @@ Matrix asArray(const Matrix4& m)
 {
     Matrix a;
     for (int i = 0; i < 16; ++i)
+    {
         a[i] = m[i];
+    }
     return a;
 }
 
 void expectMatrixNear(const Matrix& actual, const Matrix& expected, const char* what)
 {
     for (int i = 0; i < 16; ++i)
+    {
         EXPECT_NEAR(actual[i], expected[i], 1e-5f * std::max(1.0f, std::fabs(expected[i])))
             << what << ", element " << i;
+    }
 }
 
 // The camera as the path's fixed-function drawing applies it, and its product with the

@@ -29,7 +29,9 @@ TEST(SceneSetUp, PrintsTheEndsOfTheSpiralAndSeedsThePipeWithItsFirstPoint)
     const auto& ring = app::pipe.getContour(0);
     ASSERT_EQ(ring.size(), app::circle.size());
     for (size_t j = 0; j < ring.size(); ++j)
+    {
         EXPECT_EQ(ring[j], app::circle[j] + app::path[0]);
+    }
 
     EXPECT_EQ(app::currIndex, 0);
     EXPECT_EQ(app::drawMode, 0);

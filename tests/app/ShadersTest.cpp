@@ -29,8 +29,12 @@ std::vector<std::string> logHeaders(const std::string& output)
     std::vector<std::string> headers;
     std::istringstream lines(output);
     for (std::string line; std::getline(lines, line);)
+    {
         if (line.rfind("===== ", 0) == 0)
+        {
             headers.push_back(line);
+        }
+    }
     return headers;
 }
 
@@ -39,7 +43,9 @@ std::string logAfter(const std::string& output, const std::string& header)
 {
     const size_t start = output.find(header + "\n");
     if (start == std::string::npos)
+    {
         return {};
+    }
     const size_t textStart = start + header.size() + 1;
     const size_t next = output.find("\n=====", textStart);
     return output.substr(textStart,
@@ -173,13 +179,19 @@ TEST_P(BrokenShaderTest, PrintsEachFailureWithItsHeaderAndLogAndReportsFailure)
                                        {&app::fsSource1, broken.fragment1},
                                        {&app::vsSource2, broken.vertex2},
                                        {&app::fsSource2, broken.fragment2}})
+    {
         if (replacement != nullptr)
+        {
             *source = replacement;
+        }
+    }
 
     EXPECT_FALSE(build());
     EXPECT_THAT(logHeaders(output), ElementsAreArray(broken.headers)) << output;
     for (const std::string& header : broken.headers)
+    {
         EXPECT_NE(logAfter(output, header), "\n") << "no log after " << header;
+    }
     EXPECT_EQ(output.back(), '\n');
     EXPECT_EQ(currentProgram(), 0) << "a program was left current";
 }
@@ -192,7 +204,9 @@ TEST_F(ShaderProgramsTest, ALogLongerThanTheBufferIsPrintedCutTo2047Characters)
 {
     std::string manyErrors = "#version 110\nvoid main()\n{\n";
     for (int i = 0; i < 200; ++i)
+    {
         manyErrors += "    gl_Position = undeclaredPosition" + std::to_string(i) + ";\n";
+    }
     manyErrors += "}\n";
     app::vsSource1 = manyErrors.c_str();
 

@@ -37,9 +37,11 @@ constexpr float exactly = 0;
 void expectMatrixNear(const Matrix& actual, const Matrix& expected, float relativeTolerance = 1e-5f)
 {
     for (int i = 0; i < 16; ++i)
+    {
         EXPECT_NEAR(actual[i], expected[i],
                     relativeTolerance * std::max(1.0f, std::fabs(expected[i])))
             << "element " << i;
+    }
 }
 
 void expectViewport(int width, int height)
@@ -157,12 +159,16 @@ constexpr IntegerState integersSetByInitGL[] = {
 void scrambleFixedState()
 {
     for (GLenum capability : enabledByInitGL)
+    {
         glDisable(capability);
+    }
     glShadeModel(GL_FLAT);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     for (GLenum hint :
          {GL_PERSPECTIVE_CORRECTION_HINT, GL_LINE_SMOOTH_HINT, GL_POLYGON_SMOOTH_HINT})
+    {
         glHint(hint, GL_FASTEST);
+    }
     glBlendFunc(GL_ONE, GL_ZERO);
     glColorMaterial(GL_FRONT, GL_EMISSION);
     glClearColor(0.5f, 0.5f, 0.5f, 0.5f);
@@ -171,7 +177,9 @@ void scrambleFixedState()
     glDepthFunc(GL_ALWAYS);
     const GLfloat grey[] = {0.3f, 0.3f, 0.3f, 0.3f};
     for (GLenum parameter : {GL_AMBIENT, GL_DIFFUSE, GL_SPECULAR, GL_POSITION})
+    {
         glLightfv(GL_LIGHT0, parameter, grey);
+    }
 }
 
 using Vector4 = std::array<GLfloat, 4>;
@@ -189,7 +197,9 @@ TEST_F(AppWindowTest, InitGLSetsTheFixedStateAndAWhiteLightFromTheViewer)
     app::initGL();
 
     for (GLenum capability : enabledByInitGL)
+    {
         EXPECT_TRUE(glIsEnabled(capability)) << "capability 0x" << std::hex << capability;
+    }
     for (const IntegerState& state : integersSetByInitGL)
     {
         GLint value = -1;

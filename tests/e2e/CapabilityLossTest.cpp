@@ -41,7 +41,9 @@ std::vector<std::string> linesThroughTheProbe(RunningProgram& program)
     {
         lines.push_back(*line);
         if (*line == lastCapabilityLine[0] || *line == lastCapabilityLine[1])
+        {
             break;
+        }
     }
     return lines;
 }
@@ -141,7 +143,9 @@ public:
     {
         std::string pattern = (fs::temp_directory_path() / "tubesweep-shaders-XXXXXX").string();
         if (mkdtemp(pattern.data()) != nullptr)
+        {
             folder = pattern;
+        }
     }
     ~TemporaryFolder()
     {
@@ -176,8 +180,12 @@ fs::path dumpedShaderName(const fs::path& folder, const std::string& marker)
     program.pressKey(XK_Escape);
     program.waitForExit();
     for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+    {
         if (contentsOf(entry.path()).find(marker) != std::string::npos)
+        {
             return entry.path().filename();
+        }
+    }
     return {};
 }
 

@@ -141,9 +141,13 @@ TEST_P(DemoProgramZoom, ARightDragMovesTheCameraNearerOrFarther)
     const PixelBounds now = sceneBounds(zoomed);
     // Widths only: nearer, the spiral runs off the bottom of the window.
     if (GetParam().comesNearer)
+    {
         EXPECT_GT(now.width(), was.width() * 1.15);
+    }
     else
+    {
         EXPECT_LT(now.width() * 1.15, was.width());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Drags, DemoProgramZoom,

@@ -15,7 +15,9 @@ static int isHidden(const char* name, size_t length, const char* hidden)
     {
         const size_t hiddenLength = strcspn(hidden, " ");
         if (hiddenLength == length && strncmp(hidden, name, length) == 0)
+        {
             return 1;
+        }
         hidden += hiddenLength;
         hidden += strspn(hidden, " ");
     }
@@ -27,7 +29,9 @@ static char* withoutHidden(const char* all, const char* hidden)
 {
     char* kept = malloc(strlen(all) + 1);
     if (kept == NULL)
+    {
         return NULL;
+    }
     char* end = kept;
     for (const char* name = all + strspn(all, " "); *name != '\0';)
     {
@@ -35,7 +39,9 @@ static char* withoutHidden(const char* all, const char* hidden)
         if (!isHidden(name, length, hidden))
         {
             if (end != kept)
+            {
                 *end++ = ' ';
+            }
             memcpy(end, name, length);
             end += length;
         }
@@ -56,8 +62,12 @@ const GLubyte* glGetString(GLenum name)
     const GLubyte* original = next(name);
     const char* hidden = getenv("TUBESWEEP_HIDDEN_EXTENSIONS");
     if (name != GL_EXTENSIONS || original == NULL || hidden == NULL)
+    {
         return original;
+    }
     if (filtered == NULL)
+    {
         filtered = withoutHidden((const char*)original, hidden);
+    }
     return filtered != NULL ? (const GLubyte*)filtered : original;
 }

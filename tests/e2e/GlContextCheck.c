@@ -18,7 +18,9 @@ static DeleteBuffers realDeleteBuffers;
 static void checkedDeleteBuffers(GLsizei n, const GLuint* buffers)
 {
     if (glXGetCurrentContext() == NULL)
+    {
         fprintf(stderr, "glDeleteBuffers called without a current GL context\n");
+    }
     realDeleteBuffers(n, buffers);
 }
 
@@ -35,7 +37,9 @@ static __GLXextFuncPtr lookUp(const char* lookUpName, const GLubyte* name)
     *(void**)&next = dlsym(RTLD_NEXT, lookUpName);
     __GLXextFuncPtr found = next(name);
     if (found == NULL || !isDeleteBuffers(name))
+    {
         return found;
+    }
     realDeleteBuffers = (DeleteBuffers)found;
     return (__GLXextFuncPtr)checkedDeleteBuffers;
 }

@@ -83,8 +83,12 @@ class ToleratedStart : public testing::TestWithParam<HostileStart>
 bool waitForFirstReshape(RunningProgram& program)
 {
     while (auto line = program.readLine())
+    {
         if (line->rfind("window resized: ", 0) == 0)
+        {
             return true;
+        }
+    }
     return false;
 }
 

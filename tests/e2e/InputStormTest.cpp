@@ -42,8 +42,11 @@ public:
         while (sent < events)
         {
             if (sent / resizeEvery > resized && resized < stormResizes)
+            {
                 resize();
+            }
             else
+            {
                 switch (pick(0, 3))
                 {
                 case 0:
@@ -59,6 +62,7 @@ public:
                     wander();
                     break;
                 }
+            }
         }
     }
 
@@ -107,7 +111,9 @@ private:
         program.pressButton(button);
         const int moves = pick(1, 20);
         for (int move = 0; move < moves; ++move)
+        {
             program.movePointer(anyX(), anyY());
+        }
         program.movePointer(startX, startY);
         program.releaseButton(button);
         sent += moves + 4;
@@ -142,8 +148,12 @@ std::vector<std::string> linesStartingWith(const std::string& start,
 {
     std::vector<std::string> found;
     for (const std::string& line : lines)
+    {
         if (line.rfind(start, 0) == 0)
+        {
             found.push_back(line);
+        }
+    }
     return found;
 }
 
@@ -163,7 +173,9 @@ TEST(InputStormTest, LeavesTheProgramRunningObeyingSpaceAndDrawingUntilEscape)
     // Space presses print the animation flag before toggling it: 1, 0, 1, ...
     std::vector<std::string> expected;
     for (int press = 0; press < storm.spacePresses(); ++press)
+    {
         expected.push_back(press % 2 == 0 ? "SPACE: 1" : "SPACE: 0");
+    }
     // Resizes in quick succession may be reported once, for the last size.
     const auto caughtUp = [&]
     {

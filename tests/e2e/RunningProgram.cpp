@@ -66,11 +66,17 @@ bool drain(int fd, std::string& into)
     {
         const ssize_t n = read(fd, buffer, sizeof buffer);
         if (n > 0)
+        {
             into.append(buffer, static_cast<size_t>(n));
+        }
         else if (n == 0)
+        {
             return false;
+        }
         else
+        {
             return errno == EAGAIN || errno == EINTR;
+        }
     }
 }
 
@@ -78,7 +84,9 @@ std::string windowName(Display* display, Window window)
 {
     char* name = nullptr;
     if (XFetchName(display, window, &name) == 0 || name == nullptr)
+    {
         return {};
+    }
     std::string result = name;
     XFree(name);
     return result;
@@ -108,9 +116,13 @@ Display* sharedDisplay()
 std::ostream& operator<<(std::ostream& os, const ExitStatus& status)
 {
     if (!status.ended)
+    {
         return os << "still running";
+    }
     if (status.exited)
+    {
         return os << "exited with status " << status.code;
+    }
     return os << "killed by signal " << status.signal << " (" << strsignal(status.signal) << ")";
 }
 
@@ -119,16 +131,22 @@ RunningProgram::RunningProgram(std::string programPath, const Options& options)
 {
     display = sharedDisplay();
     if (display == nullptr)
+    {
         throw std::runtime_error("cannot open the X display");
+    }
 
     int out[2];
     int err[2];
     if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
+    {
         throw std::runtime_error(std::string("pipe2: ") + std::strerror(errno));
+    }
 
     pid = fork();
     if (pid < 0)
+    {
         throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
+    }
     if (pid == 0)
     {
         const int devNull = open("/dev/null", O_RDONLY);
@@ -136,15 +154,23 @@ RunningProgram::RunningProgram(std::string programPath, const Options& options)
         dup2(out[1], STDOUT_FILENO);
         dup2(err[1], STDERR_FILENO);
         for (const auto& [name, value] : options.environment)
+        {
             setenv(name.c_str(), value.c_str(), 1);
+        }
         for (const std::string& name : options.removedEnvironment)
+        {
             unsetenv(name.c_str());
+        }
         std::vector<char*> argv;
         if (launcher != nullptr)
+        {
             argv.push_back(const_cast<char*>(launcher));
+        }
         argv.push_back(const_cast<char*>(path.c_str()));
         for (const std::string& argument : options.arguments)
+        {
             argv.push_back(const_cast<char*>(argument.c_str()));
+        }
         argv.push_back(nullptr);
         execv(argv[0], argv.data());
         _exit(127);
@@ -170,24 +196,34 @@ RunningProgram::~RunningProgram()
         waitpid(pid, nullptr, 0);
     }
     if (outputFd >= 0)
+    {
         close(outputFd);
+    }
     if (errorFd >= 0)
+    {
         close(errorFd);
+    }
 }
 
 void RunningProgram::readOutput(Timeout timeout)
 {
     std::vector<pollfd> fds;
     for (int fd : {outputFd, errorFd})
+    {
         if (fd >= 0)
+        {
             fds.push_back({fd, POLLIN, 0});
+        }
+    }
     if (fds.empty())
     {
         std::this_thread::sleep_for(timeout);
         return;
     }
     if (poll(fds.data(), fds.size(), static_cast<int>(timeout.count())) <= 0)
+    {
         return;
+    }
 
     if (errorFd >= 0 && !drain(errorFd, errorText))
     {
@@ -211,7 +247,9 @@ void RunningProgram::readOutput(Timeout timeout)
 std::optional<std::string> RunningProgram::takeLine()
 {
     if (linesTaken == lines.size())
+    {
         return std::nullopt;
+    }
     return lines[linesTaken++];
 }
 
@@ -221,9 +259,13 @@ std::optional<std::string> RunningProgram::readLine(Timeout timeout)
     for (;;)
     {
         if (auto line = takeLine())
+        {
             return line;
+        }
         if (outputFd < 0 || remaining(deadline).count() == 0)
+        {
             return std::nullopt;
+        }
         readOutput(remaining(deadline));
     }
 }
@@ -232,8 +274,12 @@ bool RunningProgram::waitForLine(const std::string& line, Timeout timeout)
 {
     const auto deadline = Clock::now() + timeout;
     while (auto next = readLine(remaining(deadline)))
+    {
         if (*next == line)
+        {
             return true;
+        }
+    }
     return false;
 }
 
@@ -250,12 +296,18 @@ RunningProgram::WindowId RunningProgram::findWindow(Timeout timeout)
         if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
         {
             for (unsigned int i = 0; i < count && window == 0; ++i)
+            {
                 if (windowName(display, children[i]) == title && isViewable(display, children[i]))
+                {
                     window = children[i];
+                }
+            }
             XFree(children);
         }
         if (window != 0 || remaining(deadline).count() == 0)
+        {
             break;
+        }
         // Keeps the pipes flowing: a program blocked on a full pipe never maps its window.
         readOutput(pollInterval);
     }
@@ -279,11 +331,15 @@ void RunningProgram::pressKey(KeySymbol key)
     const KeyCode shift = XKeysymToKeycode(display, XK_Shift_L);
     const KeyCode code = XKeysymToKeycode(display, key);
     if (shifted)
+    {
         XTestFakeKeyEvent(display, shift, True, CurrentTime);
+    }
     XTestFakeKeyEvent(display, code, True, CurrentTime);
     XTestFakeKeyEvent(display, code, False, CurrentTime);
     if (shifted)
+    {
         XTestFakeKeyEvent(display, shift, False, CurrentTime);
+    }
     XSync(display, False);
 }
 
@@ -297,7 +353,9 @@ void RunningProgram::drag(int button, int fromX, int fromY, int toX, int toY)
     moveTo(fromX, fromY);
     pressButton(button);
     for (int step = 1; step <= dragSteps; ++step)
+    {
         moveTo(fromX + (toX - fromX) * step / dragSteps, fromY + (toY - fromY) * step / dragSteps);
+    }
     releaseButton(button);
 }
 
@@ -357,7 +415,9 @@ Screenshot RunningProgram::waitForScreenshot(const std::function<bool(const Scre
     {
         Screenshot shot = screenshot();
         if ((!shot.empty() && test(shot)) || remaining(deadline).count() == 0)
+        {
             return shot;
+        }
         readOutput(pollInterval);
     }
 }
@@ -392,12 +452,16 @@ ExitStatus RunningProgram::waitForExit(Timeout timeout)
             break;
         }
         if (remaining(deadline).count() == 0)
+        {
             return {};
+        }
         // Reading keeps a chatty program from blocking on a full pipe while it shuts down.
         readOutput(pollInterval);
     }
     // Whatever was written before the end is still in the pipes.
     while ((outputFd >= 0 || errorFd >= 0) && remaining(deadline).count() > 0)
+    {
         readOutput(remaining(deadline));
+    }
     return *status;
 }

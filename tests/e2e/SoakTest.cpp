@@ -41,8 +41,12 @@ long residentKilobytes(pid_t pid)
 {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     for (std::string line; std::getline(status, line);)
+    {
         if (line.rfind("VmRSS:", 0) == 0)
+        {
             return std::atol(line.c_str() + 6);
+        }
+    }
     return -1;
 }
 
@@ -54,7 +58,9 @@ std::vector<std::string> readCycle(RunningProgram& program)
     {
         lines.push_back(*line);
         if (line->rfind("CASE 2: ", 0) == 0)
+        {
             break;
+        }
     }
     return lines;
 }
@@ -77,7 +83,9 @@ TEST(Soak, EveryGrowthCycleReportsItsBufferOnceAndMemoryStaysFlat)
             << program.errorOutput();
         afterLast = residentKilobytes(program.processId());
         if (cycle == 1)
+        {
             afterFirst = afterLast;
+        }
         std::cout << "resident after cycle " << cycle << ": " << afterLast << " kB" << std::endl;
     }
     ASSERT_GT(afterFirst, 0);

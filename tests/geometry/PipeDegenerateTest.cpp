@@ -33,9 +33,13 @@ void expectNaNFrom(const Pipe& pipe, int firstNaNRing)
             for (const Vector3& p : *points)
             {
                 if (i < firstNaNRing)
+                {
                     EXPECT_TRUE(isFinite(p)) << p;
+                }
                 else
+                {
                     EXPECT_VEC3_ALL_NAN(p);
+                }
             }
         }
     }
@@ -45,7 +49,9 @@ Pipe grownFrom(const std::vector<Vector3>& path, const std::vector<Vector3>& cro
 {
     Pipe pipe({path.front()}, crossSection);
     for (std::size_t i = 1; i < path.size(); ++i)
+    {
         pipe.addPathPoint(path[i]);
+    }
     return pipe;
 }
 

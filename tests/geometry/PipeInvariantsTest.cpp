@@ -42,7 +42,9 @@ float tolerance(const Vector3& centre, const Vector3& offset)
 Vector3 cuttingNormal(const std::vector<Vector3>& path, std::size_t i, const Vector3& firstNormal)
 {
     if (i == 0)
+    {
         return firstNormal;
+    }
     const Vector3 incoming = path[i] - path[i - 1];
     const Vector3 outgoing = i + 1 < path.size() ? path[i + 1] - path[i] : incoming;
     return incoming + outgoing;
@@ -53,7 +55,9 @@ void expectSweepInvariants(const Pipe& pipe, const std::vector<Vector3>& contour
 {
     std::vector<Vector3> path;
     for (int i = 0; i < pipe.getPathCount(); ++i)
+    {
         path.push_back(pipe.getPathPoint(i));
+    }
     ASSERT_EQ(pipe.getContours().size(), path.size());
     ASSERT_EQ(pipe.getNormals().size(), path.size());
     ASSERT_EQ(pipe.getContourCount(), pipe.getPathCount());
@@ -131,7 +135,9 @@ TEST_P(PipeInvariants, HoldAfterEveryPointAddedToASeed)
         pipe.addPathPoint(point);
         expectSweepInvariants(pipe, theDemoCircle, unturned);
         if (HasFatalFailure())
+        {
             return;
+        }
     }
 }
 

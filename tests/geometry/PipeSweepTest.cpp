@@ -18,7 +18,9 @@ void expectRingsEqual(const std::vector<Vector3>& actual, const std::vector<Vect
 {
     ASSERT_EQ(actual.size(), expected.size());
     for (std::size_t j = 0; j < actual.size(); ++j)
+    {
         EXPECT_VEC3_EQ(actual[j], expected[j]) << "point " << j;
+    }
 }
 
 void expectSamePipe(const Pipe& actual, const Pipe& expected)
@@ -36,7 +38,9 @@ std::vector<Vector3> translated(const std::vector<Vector3>& points, const Vector
 {
     std::vector<Vector3> moved;
     for (const Vector3& p : points)
+    {
         moved.push_back(p + offset);
+    }
     return moved;
 }
 
@@ -49,7 +53,9 @@ TEST(PipeSweep, OnePointPathMovesTheContourThereWithoutTurningIt)
     ASSERT_EQ(pipe.getContourCount(), 1);
     expectRingsEqual(pipe.getContour(0), translated(unitCircle, point));
     for (std::size_t j = 0; j < angles.size(); ++j)
+    {
         EXPECT_VEC3_NEAR(pipe.getNormals()[0][j], unitCircle[j], kFloatTolerance);
+    }
 }
 
 TEST(PipeSweep, FirstRingIsTurnedToFaceTheFirstSegment)
@@ -60,9 +66,11 @@ TEST(PipeSweep, FirstRingIsTurnedToFaceTheFirstSegment)
     // Facing +x the local x axis goes to -z and y stays y: (cos t, sin t, 0) -> (0, sin t, -cos t).
     const Pipe alongX({{1, 1, 1}, {3, 1, 1}}, unitCircle);
     for (std::size_t j = 0; j < angles.size(); ++j)
+    {
         EXPECT_VEC3_NEAR(alongX.getContour(0)[j],
                          Vector3(1, 1 + std::sin(angles[j]), 1 - std::cos(angles[j])),
                          kFloatTolerance);
+    }
 }
 
 TEST(PipeSweep, StraightPathCarriesTheRingUnchangedToEveryPoint)
@@ -73,7 +81,9 @@ TEST(PipeSweep, StraightPathCarriesTheRingUnchangedToEveryPoint)
         SCOPED_TRACE(testing::Message() << "ring " << i);
         expectRingsEqual(pipe.getContour(i), translated(unitCircle, pipe.getPathPoint(i)));
         for (std::size_t j = 0; j < angles.size(); ++j)
+        {
             EXPECT_VEC3_NEAR(pipe.getNormals()[i][j], unitCircle[j], kFloatTolerance);
+        }
     }
 }
 
@@ -84,7 +94,9 @@ TEST(PipeSweep, GrowingAroundARightAngleMitresTheCornerRing)
     pipe.addPathPoint({0, 0, 1});
     ASSERT_EQ(pipe.getContourCount(), 2);
     for (std::size_t j = 0; j < angles.size(); ++j)
+    {
         EXPECT_VEC3_NEAR(pipe.getContour(1)[j], unitCircle[j] + Vector3(0, 0, 1), kFloatTolerance);
+    }
 
     pipe.addPathPoint({1, 0, 1});
     ASSERT_EQ(pipe.getContourCount(), 3);
@@ -153,7 +165,9 @@ TEST(PipeSweep, SetWithOnePointAfterGrowthKeepsOnlyTheNewSeed)
 {
     Pipe pipe({{0, 0, 0}}, unitCircle);
     for (const Vector3& point : demoSpiralPath(30))
+    {
         pipe.addPathPoint(point);
+    }
     const std::vector<Vector3> smaller = buildCircle(0.5f, 8);
     pipe.set({{4, -3, 0}}, smaller);
     ASSERT_EQ(pipe.getPathCount(), 1);
@@ -171,7 +185,9 @@ TEST(PipeSweep, GrowthMatchesGenerationWhenTheFirstSegmentAlreadyFollowsZ)
 
     Pipe grown({path.front()}, circle);
     for (std::size_t i = 1; i < path.size(); ++i)
+    {
         grown.addPathPoint(path[i]);
+    }
     expectSamePipe(grown, Pipe(path, circle));
 }
 
@@ -181,7 +197,9 @@ TEST(PipeSweep, GrowthFromASeedKeepsRingZeroFlatWhereGenerationTurnsIt)
     const std::vector<Vector3> circle = demoCircle();
     Pipe grown({path.front()}, circle);
     for (std::size_t i = 1; i < path.size(); ++i)
+    {
         grown.addPathPoint(path[i]);
+    }
     const Pipe generated(path, circle);
 
     expectRingsEqual(grown.getContour(0), translated(circle, path.front()));
@@ -196,7 +214,9 @@ TEST(PipeSweep, GrowthFromASeedKeepsRingZeroFlatWhereGenerationTurnsIt)
     // The spiral leaves its first point some degrees off +z, so the two rings 0 visibly differ.
     float largestGap = 0;
     for (std::size_t j = 0; j < circle.size(); ++j)
+    {
         largestGap =
             std::fmax(largestGap, (grown.getContour(0)[j] - generated.getContour(0)[j]).length());
+    }
     EXPECT_GT(largestGap, 0.01f);
 }

@@ -56,7 +56,9 @@ TEST(Spiral, NarrowsAndRisesEvenlyWhileTurningByEqualAnglesFromXTowardsZ)
         EXPECT_NEAR(std::hypot(spiral[i].x, spiral[i].z), expectedRadius, 1e-4f) << "point " << i;
         EXPECT_NEAR(spiral[i].y, expectedHeight, 1e-4f) << "point " << i;
         if (i == 0)
+        {
             continue;
+        }
         // The angle from one point to the next, counted from +x towards +z.
         const Vector3& a = spiral[i - 1];
         const Vector3& b = spiral[i];

@@ -8,7 +8,9 @@ std::vector<Vector3> unitCircleAt(const std::vector<float>& angles)
 {
     std::vector<Vector3> circle;
     for (float a : angles)
+    {
         circle.emplace_back(std::cos(a), std::sin(a), 0.0f);
+    }
     return circle;
 }
 

@@ -30,7 +30,9 @@ double field(const std::string& text, const std::string& label)
     const auto at = text.find(label);
     const auto colon = at == std::string::npos ? at : text.find(':', at + label.size());
     if (colon == std::string::npos)
+    {
         return -1;
+    }
     return std::strtod(text.c_str() + colon + 1, nullptr);
 }
 
@@ -81,8 +83,10 @@ std::string circlePath(double radius, int points)
     std::ostringstream text;
     text.precision(9);
     for (int i = 0; i < points; ++i)
+    {
         text << radius * std::cos(2 * pi * i / points) << " "
              << radius * std::sin(2 * pi * i / points) << " 0\n";
+    }
     return text.str();
 }
 
@@ -113,7 +117,9 @@ TEST(MeshFiles, AStraightTubeIsThePrismItsPolygonSweeps)
         SCOPED_TRACE(ascii);
         std::vector<std::string> args = {"--radius", "0.7", "-o", "tube.stl", path.string()};
         if (*ascii)
+        {
             args.push_back(ascii);
+        }
         const Finished run = runMesh(args, scratch.dir());
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.err, "");

@@ -23,7 +23,9 @@ TEST(MeshToolUsage, HelpShowsHowToRunIt)
     EXPECT_EQ(run.out.rfind("Usage: tubesweep-mesh [options] -o OUT PATHFILE\n", 0), 0u);
     for (const char* option : {"--demo", "--ascii", "--radius R", "--sides N", "--no-caps",
                                "--closed", "--uv", ".stl", ".obj", ".ply"})
+    {
         EXPECT_NE(run.out.find(option), std::string::npos) << option;
+    }
     EXPECT_EQ(run.err, "");
 }
 
@@ -92,7 +94,9 @@ TEST(MeshToolInput, EveryBadPathGetsOneLineNamingFileAndLineAndStatusTwo)
         scratch.file("path.txt", c.text);
         Names args = {"-o", "out.stl", "path.txt"};
         if (c.closed)
+        {
             args.push_back("--closed");
+        }
         const Finished run = runMesh(args, scratch.dir());
         EXPECT_EQ(run.status, 2) << c.text;
         EXPECT_EQ(run.err, c.message);
@@ -168,7 +172,9 @@ TEST(MeshToolOutput, AnInterruptedRunLeavesAnExistingOutAsItWasAndNoTemporaryFil
         // The temporary file comes first; the program then waits for its path.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (scratch.names().size() < 4 && std::chrono::steady_clock::now() < deadline)
+        {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
         ASSERT_EQ(scratch.names().size(), 4u)
             << "no temporary file beside .stdout, .stderr, out.ply";
         started.signal(signal);

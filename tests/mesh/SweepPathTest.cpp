@@ -62,12 +62,16 @@ TEST(SweepPathReading, ReadsLinesThatSpanReadBlocks)
 {
     std::string text;
     for (int i = 0; i < 200000; ++i)
+    {
         text += std::to_string(i) + " 0.125 " + std::to_string(-i) + "\n";
+    }
     std::ostringstream warnings;
     const SweepPath path = readText(text, warnings);
     ASSERT_EQ(path.size(), 200000u);
     for (int i = 0; i < 200000; i += 997)
+    {
         ASSERT_EQ(path.points[i], Vector3(float(i), 0.125f, float(-i))) << i;
+    }
 }
 
 TEST(SweepPathReading, DropsARepeatedPointWithAWarningNamingItsLine)
@@ -104,7 +108,9 @@ TEST(SweepPathReading, RejectsEachBadLineNamingFileAndLine)
         {"0 0 0\n1 1 0\n0 0 0\n", "path.txt:2: the path turns straight back"},
     };
     for (const auto& c : cases)
+    {
         EXPECT_EQ(inputError(c.text), c.message) << c.text;
+    }
 }
 
 TEST(SweepPathChecks, AClosedPathNeedsThreePointsOffOneLine)

@@ -23,7 +23,9 @@ Scratch::Scratch()
 {
     std::string pattern = (fs::temp_directory_path() / "tubesweep-mesh-test.XXXXXX").string();
     if (!::mkdtemp(pattern.data()))
+    {
         throw std::runtime_error("mkdtemp failed");
+    }
     folder = pattern;
 }
 
@@ -44,7 +46,9 @@ std::vector<std::string> Scratch::names() const
 {
     std::vector<std::string> found;
     for (const auto& entry : fs::directory_iterator(folder))
+    {
         found.push_back(entry.path().filename().string());
+    }
     std::sort(found.begin(), found.end());
     return found;
 }
@@ -67,7 +71,9 @@ namespace
     line.insert(line.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& arg : line)
+    {
         argv.push_back(arg.data());
+    }
     argv.push_back(nullptr);
     ::execv(argv[0], argv.data());
     ::_exit(127);
@@ -77,7 +83,9 @@ void redirect(int fd, const fs::path& path, int flags)
 {
     const int opened = ::open(path.c_str(), flags, 0644);
     if (opened < 0)
+    {
         ::_exit(126);
+    }
     ::dup2(opened, fd);
     ::close(opened);
 }
@@ -103,7 +111,9 @@ Started Started::waitingForInput(const std::vector<std::string>& args, const fs:
 {
     int ends[2];
     if (::pipe(ends) != 0)
+    {
         throw std::runtime_error("pipe failed");
+    }
     Started started;
     started.dir = dir;
     started.pid = ::fork();
@@ -131,7 +141,9 @@ Started::Started(Started&& other) noexcept
 Started::~Started()
 {
     if (inputPipe >= 0)
+    {
         ::close(inputPipe);
+    }
     if (pid > 0)
     {
         ::kill(pid, SIGKILL);
@@ -151,9 +163,13 @@ Finished Started::wait()
     pid = -1;
     Finished finished;
     if (WIFEXITED(raw))
+    {
         finished.status = WEXITSTATUS(raw);
+    }
     else if (WIFSIGNALED(raw))
+    {
         finished.signal = WTERMSIG(raw);
+    }
     finished.out = readFile(dir / ".stdout");
     finished.err = readFile(dir / ".stderr");
     fs::remove(dir / ".stdout");
@@ -172,10 +188,14 @@ std::string commandOutput(const std::string& command)
     std::string output;
     std::FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe)
+    {
         return output;
+    }
     std::array<char, 4096> block;
     while (const std::size_t got = std::fread(block.data(), 1, block.size(), pipe))
+    {
         output.append(block.data(), got);
+    }
     ::pclose(pipe);
     return output;
 }

@@ -41,8 +41,11 @@ struct Edges
 TEST(TubeLayout, EveryLayoutIsClosedAndWoundOneWayExceptAnUncappedTubesTwoRims)
 {
     for (bool closed : {false, true})
+    {
         for (bool caps : {false, true})
+        {
             for (bool seam : {false, true})
+            {
                 for (std::uint64_t sides : {3u, 7u})
                 {
                     TubeLayout layout;
@@ -55,19 +58,31 @@ TEST(TubeLayout, EveryLayoutIsClosedAndWoundOneWayExceptAnUncappedTubesTwoRims)
                     auto weld = [&](std::uint64_t v)
                     {
                         const std::uint64_t end = layout.capBase(false);
-                        if (layout.caps && v > 0 && v <= sides) // the start cap's rim
+                        // the start cap's rim
+                        if (layout.caps && v > 0 && v <= sides)
+                        {
                             return layout.ringBase(0) + v - 1;
-                        if (layout.caps && v > end) // the end cap's rim
+                        }
+                        // the end cap's rim
+                        if (layout.caps && v > end)
+                        {
                             return layout.ringBase(layout.rings - 1) + v - end - 1;
+                        }
                         if (v < layout.capVertices() || v >= end)
+                        {
                             return v;
+                        }
                         const std::uint64_t tube = v - layout.capVertices();
                         std::uint64_t ring = tube / layout.ringVertices();
                         std::uint64_t j = tube % layout.ringVertices();
                         if (j == sides)
+                        {
                             j = 0;
+                        }
                         if (closed && ring == layout.rings - 1)
+                        {
                             ring = 0;
+                        }
                         return layout.ringBase(ring) + j;
                     };
                     Edges edges;
@@ -84,6 +99,9 @@ TEST(TubeLayout, EveryLayoutIsClosedAndWoundOneWayExceptAnUncappedTubesTwoRims)
                     const int expected = !closed && !layout.caps ? int(2 * sides) : 0;
                     EXPECT_EQ(edges.open(), expected);
                 }
+            }
+        }
+    }
 }
 
 } // namespace

@@ -18,7 +18,9 @@ SweepPath pathOf(const std::vector<Vector3>& points, float radius = 0.5f)
     SweepPath path;
     path.name = "test";
     for (const Vector3& p : points)
+    {
         path.add(p, radius, 0);
+    }
     return path;
 }
 
@@ -33,7 +35,9 @@ std::vector<TubeRing> allRings(TubeSweep& sweep)
 {
     std::vector<TubeRing> rings(sweep.ringCount());
     for (TubeRing& ring : rings)
+    {
         sweep.next(ring);
+    }
     return rings;
 }
 
@@ -69,12 +73,16 @@ TEST(TubeSweep, AJointsRingLiesOnBothSegmentsSurfacesSoTheSectionKeepsItsShape)
         for (std::size_t side : {i, i + 1})
         {
             if (side == 0 || side >= path.size())
+            {
                 continue;
+            }
             Vector3 direction = path.points[side] - path.points[side - 1];
             direction.normalize();
             for (const Vector3& q : rings[i].points)
+            {
                 EXPECT_NEAR(distanceFromAxis(q, path.points[side], direction), 0.5, 1e-5)
                     << "ring " << i << " on segment " << side;
+            }
         }
     }
 }
@@ -97,8 +105,10 @@ TEST(TubeSweep, KeepsItsRadiusFarFromTheOriginAfterManyRings)
     // have drifted by then; the frame does not.
     std::vector<Vector3> helix;
     for (int i = 0; i < 200000; ++i)
+    {
         helix.emplace_back(float(5 * std::cos(0.05 * i)), float(5 * std::sin(0.05 * i)),
                            float(10000 + 0.002 * i));
+    }
     const SweepPath path = pathOf(helix, 0.2f);
     TubeSweep sweep(path, polygon(0.2f, 16), 0.2f, false, false);
     TubeRing ring;
@@ -107,10 +117,16 @@ TEST(TubeSweep, KeepsItsRadiusFarFromTheOriginAfterManyRings)
     {
         sweep.next(ring);
         if (i % 1000 == 999)
+        {
             for (const Vector3& normal : ring.normals)
+            {
                 for (const Vector3& q : {ring.points[0]})
+                {
                     worst = std::max(worst, std::abs(double((q - ring.centre).length()) - 0.2) +
                                                 std::abs(double(normal.length()) - 1));
+                }
+            }
+        }
     }
     EXPECT_LT(worst, 2e-3);
 }
@@ -143,8 +159,10 @@ TEST(TubeSweep, SpreadsTheSeamsTwistEvenlyOverTheLoop)
         const double centres = (rings[i].centre - rings[i - 1].centre).length();
         double longest = 0;
         for (std::size_t j = 0; j < rings[i].points.size(); ++j)
+        {
             longest =
                 std::max(longest, double((rings[i].points[j] - rings[i - 1].points[j]).length()));
+        }
         stretch.push_back(longest / centres);
     }
     const double seam = stretch.back();

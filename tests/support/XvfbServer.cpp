@@ -25,7 +25,9 @@ std::string readDisplayNumber(int fd)
     {
         char c;
         if (read(fd, &c, 1) != 1 || c == '\n')
+        {
             break;
+        }
         number += c;
     }
     return number;
@@ -37,10 +39,14 @@ std::string XvfbServer::start()
 {
     int fds[2];
     if (pipe(fds) != 0)
+    {
         return std::string("pipe: ") + std::strerror(errno);
+    }
     serverPid = fork();
     if (serverPid < 0)
+    {
         return std::string("fork: ") + std::strerror(errno);
+    }
     if (serverPid == 0)
     {
         close(fds[0]);
@@ -59,7 +65,9 @@ std::string XvfbServer::start()
     const std::string number = readDisplayNumber(fds[0]);
     close(fds[0]);
     if (number.empty())
+    {
         return "Xvfb did not start (is the xvfb package installed?)";
+    }
     displayName = ":" + number;
     setenv("DISPLAY", displayName.c_str(), 1);
     // Keeps Mesa from writing a shader cache into the home folder.
@@ -70,7 +78,9 @@ std::string XvfbServer::start()
 void XvfbServer::stop()
 {
     if (serverPid <= 0)
+    {
         return;
+    }
     kill(serverPid, SIGTERM);
     // A server that takes SIGTERM but never ends (seen once under load) must not hang the test.
     for (int waitedMs = 0; waitpid(serverPid, nullptr, WNOHANG) == 0; waitedMs += 10)

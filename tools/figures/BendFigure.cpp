@@ -54,10 +54,14 @@ void drawPanel(Svg& svg, View view, const Tube& tube, const Vector2& corner, flo
     view.place(ringPoints(tube), {corner.x, corner.y + titleHeight}, panelSize, scale);
     drawSurface(svg, view, tube, 1, 1);
     for (const auto& ring : tube.rings)
+    {
         drawLine(svg, view, ring, "stroke=\"#604000\" stroke-width=\"1.5\"");
+    }
     drawPath(svg, view, tube.path);
     if (withNormals)
+    {
         drawNormals(svg, view, tube, cornerIndex, {0, circleSteps / 2}, 0.3f);
+    }
 
     std::ostringstream caption;
     caption << "width at the joint: " << std::fixed << std::setprecision(2) << widthAtJoint(tube)

@@ -54,7 +54,9 @@ Svg growthFigure()
              "text-anchor=\"middle\"");
     drawSurface(svg, left, before, 1, 1);
     for (int i = 0; i < pointsBefore; ++i)
+    {
         drawLine(svg, left, before.rings[i], i == pointsBefore - 1 ? recomputed : unchanged);
+    }
     drawPath(svg, left, before.path);
 
     View right = side;
@@ -63,7 +65,9 @@ Svg growthFigure()
              "text-anchor=\"middle\"");
     drawSurface(svg, right, after, 1, 1);
     for (int i = 0; i < pointsBefore - 1; ++i)
+    {
         drawLine(svg, right, after.rings[i], unchanged);
+    }
     drawLine(svg, right, before.rings[pointsBefore - 1], replaced);
     drawLine(svg, right, after.rings[pointsBefore - 1], recomputed);
     drawLine(svg, right, after.rings[pointsBefore], appended);

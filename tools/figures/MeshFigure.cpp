@@ -27,7 +27,9 @@ SweepPath sweepPathOf(const std::vector<Vector3>& points)
 {
     SweepPath path;
     for (const Vector3& point : points)
+    {
         path.add(point, tubeRadius, 0);
+    }
     return path;
 }
 
@@ -55,7 +57,9 @@ void addCap(Painter& painter, const Vector3& centre, const std::vector<Vector3>&
             const Vector3& facing)
 {
     for (std::size_t j = 0; j + 1 < rim.size(); ++j)
+    {
         painter.addPolygon({centre, rim[j], rim[j + 1]}, facing, rimOutline);
+    }
 }
 
 void title(Svg& svg, const Vector2& corner, const std::string& text)
@@ -120,7 +124,9 @@ void drawClosedLoop(Svg& svg, const Vector2& corner)
     Painter painter(view);
     painter.addTube(tube, 1, 1);
     for (std::size_t i = 0; i + 1 < tube.rings.size(); ++i)
+    {
         painter.addStroke({tube.rings[i][0], tube.rings[i + 1][0]}, tubeRadius / 2, seamStroke);
+    }
     painter.paint(svg);
 
     std::ostringstream text;

@@ -11,7 +11,9 @@ std::vector<int> everyNth(int count, int step)
 {
     std::vector<int> picked;
     for (int i = 0; i < count - 1; i += step)
+    {
         picked.push_back(i);
+    }
     picked.push_back(count - 1);
     return picked;
 }
@@ -64,7 +66,9 @@ void Painter::addTube(const Tube& tube, int ringStep, int pointStep)
             const Vector3 normal = unit(tube.normals[a][j] + tube.normals[a][k] +
                                         tube.normals[b][k] + tube.normals[b][j]);
             if (normal.dot(outward) < 0)
+            {
                 continue;
+            }
             // A stroke of the fill's colour closes the hairline gaps between neighbouring faces.
             const std::string colour = shade(normal);
             items.push_back(projected(
@@ -79,7 +83,9 @@ void Painter::addPolygon(const std::vector<Vector3>& corners, const Vector3& nor
                          const std::string& outline)
 {
     if (normal.dot(outward) < 0)
+    {
         return;
+    }
     items.push_back(projected(corners, true, "fill=\"" + shade(normal) + "\" " + outline));
 }
 
@@ -98,9 +104,13 @@ void Painter::paint(Svg& svg)
     for (const Item& item : items)
     {
         if (item.closed)
+        {
             svg.polygon(item.points, item.attributes);
+        }
         else
+        {
             svg.polyline(item.points, item.attributes);
+        }
     }
     items.clear();
 }

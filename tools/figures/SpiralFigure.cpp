@@ -21,7 +21,9 @@ Svg spiralFigure()
     const std::vector<Vector3> spiral = demoSpiralPath();
     Pipe pipe({spiral[0]}, demoCircle());
     for (std::size_t i = 1; i < spiral.size(); ++i)
+    {
         pipe.addPathPoint(spiral[i]);
+    }
     const Tube tube = tubeOf(pipe);
 
     const std::vector<Vector3> points = ringPoints(tube);
@@ -34,7 +36,9 @@ Svg spiralFigure()
     Svg svg(static_cast<int>(pageSize.x), static_cast<int>(pageSize.y));
     drawSurface(svg, above, tube, ringStep, pointStep);
     for (std::size_t i = 0; i < tube.rings.size(); i += outlinedRingStep)
+    {
         drawLine(svg, above, tube.rings[i], "stroke=\"#604000\" stroke-width=\"1.2\"");
+    }
     // The path runs inside the tube; dashed over it, so the spiral can be followed.
     drawLine(svg, above, tube.path,
              "stroke=\"#ff8000\" stroke-width=\"1.2\" stroke-dasharray=\"4 3\"");

@@ -25,11 +25,13 @@ std::vector<int> stripOrder()
 {
     std::vector<int> order;
     for (int s = 0; s + 1 < ringCount; ++s)
+    {
         for (int j = 0; j < pointCount; ++j)
         {
             order.push_back((s + 1) * pointCount + j);
             order.push_back(s * pointCount + j);
         }
+    }
     return order;
 }
 
@@ -47,7 +49,9 @@ Svg stripFigure()
         const std::size_t segment = t / (2 * pointCount);
         const bool join = (t + 2) / (2 * pointCount) != segment;
         if (join)
+        {
             continue;
+        }
         svg.polygon({at(order[t]), at(order[t + 1]), at(order[t + 2])},
                     "fill=\"" + segmentFills[segment][t % 2] + "\" stroke=\"white\"");
     }
@@ -84,7 +88,9 @@ Svg stripFigure()
     }
     std::string strip = "strip: ";
     for (std::size_t i = 0; i < 8; ++i)
+    {
         strip += std::to_string(order[i]) + ' ';
+    }
     strip += "... 17 8, 18 9 19 10 ... 26 17";
     svg.text({left, bottom + 45}, strip, "font-size=\"13\"");
     svg.text({left, bottom + 68},

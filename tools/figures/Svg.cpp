@@ -25,7 +25,9 @@ void Svg::points(const std::vector<Vector2>& points)
     for (std::size_t i = 0; i < points.size(); ++i)
     {
         if (i > 0)
+        {
             body << ' ';
+        }
         number(points[i].x) << ',';
         number(points[i].y);
     }

@@ -21,7 +21,9 @@ Tube tubeOf(const Pipe& pipe)
 {
     Tube tube;
     for (int i = 0; i < pipe.getPathCount(); ++i)
+    {
         tube.path.push_back(pipe.getPathPoint(i));
+    }
     tube.rings = pipe.getContours();
     tube.normals = pipe.getNormals();
     return tube;
@@ -40,7 +42,9 @@ Tube squareToTangent(const std::vector<Vector3>& path, const std::vector<Vector3
         placement.translate(path[i]);
         std::vector<Vector3> ring;
         for (const Vector3& q : contour)
+        {
             ring.push_back(placement * q);
+        }
         tube.normals.emplace_back();
         radialNormals(path[i], ring.data(), ring.data() + ring.size(),
                       std::back_inserter(tube.normals.back()));
@@ -53,7 +57,9 @@ std::vector<Vector3> ringPoints(const Tube& tube)
 {
     std::vector<Vector3> points;
     for (const auto& ring : tube.rings)
+    {
         points.insert(points.end(), ring.begin(), ring.end());
+    }
     return points;
 }
 
@@ -69,7 +75,9 @@ void drawLine(Svg& svg, const View& view, const std::vector<Vector3>& points,
 {
     std::vector<Vector2> line;
     for (const Vector3& p : points)
+    {
         line.push_back(view.project(p));
+    }
     svg.polyline(line, attributes);
 }
 
@@ -77,7 +85,9 @@ void drawPath(Svg& svg, const View& view, const std::vector<Vector3>& path)
 {
     drawLine(svg, view, path, "stroke=\"#ff8000\" stroke-width=\"2\"");
     for (const Vector3& p : path)
+    {
         svg.circle(view.project(p), 3, "fill=\"#00e0e0\" stroke=\"#006060\" stroke-width=\"0.8\"");
+    }
 }
 
 void drawNormals(Svg& svg, const View& view, const Tube& tube, int index,

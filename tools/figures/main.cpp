@@ -67,7 +67,9 @@ int check(const std::filesystem::path& folder)
         }
     }
     if (stale > 0)
+    {
         std::cerr << "run ./scripts/figures to draw them again\n";
+    }
     return stale == 0 ? 0 : 1;
 }
 
@@ -77,9 +79,13 @@ int main(int argc, char** argv)
 {
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 1)
+    {
         return write(args[0]);
+    }
     if (args.size() == 2 && args[0] == "--check")
+    {
         return check(args[1]);
+    }
     std::cerr << "usage: " << argv[0] << " [--check] FOLDER\n";
     return 2;
 }
