@@ -3,6 +3,7 @@
 #include "PipeColour.h"
 #include "Preload.h"
 #include "RunningProgram.h"
+#include "TemporaryFolder.h"
 
 #include <X11/keysym.h>
 #include <cstdlib>
@@ -135,32 +136,6 @@ INSTANTIATE_TEST_SUITE_P(Capabilities, MissingCapabilityTest,
                          [](const testing::TestParamInfo<MissingCapability>& info)
                          { return std::string(info.param.name); });
 
-// A folder of its own for one test, removed with what it holds.
-class TemporaryFolder
-{
-public:
-    TemporaryFolder()
-    {
-        std::string pattern = (fs::temp_directory_path() / "tubesweep-shaders-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr)
-        {
-            folder = pattern;
-        }
-    }
-    ~TemporaryFolder()
-    {
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-
-    const fs::path& path() const { return folder; }
-
-private:
-    fs::path folder;
-};
-
 std::string contentsOf(const fs::path& file)
 {
     std::ifstream in(file);
@@ -219,9 +194,8 @@ class ReplacedShaderTest : public testing::TestWithParam<BrokenShader>
 
 TEST_P(ReplacedShaderTest, PrintsTheLogsAndTheProgramGoesOnWithoutThePipe)
 {
-    TemporaryFolder dumped;
-    TemporaryFolder replacements;
-    ASSERT_FALSE(dumped.path().empty() || replacements.path().empty());
+    const TemporaryFolder dumped("tubesweep-shaders");
+    const TemporaryFolder replacements("tubesweep-shaders");
     const fs::path name = dumpedShaderName(dumped.path(), GetParam().marker);
     ASSERT_FALSE(name.empty()) << "Mesa dumped no shader holding " << GetParam().marker;
     std::ofstream(replacements.path() / name) << GetParam().replacement;

@@ -1,11 +1,9 @@
 // Links to preloaded libraries in a folder that LD_PRELOAD can name.
 #include "Preload.h"
 
-#include <cerrno>
-#include <cstring>
+#include "TemporaryFolder.h"
+
 #include <filesystem>
-#include <stdexcept>
-#include <stdlib.h>
 
 namespace
 {
@@ -21,32 +19,10 @@ bool preloadable(const std::string& path)
 class LinkFolder
 {
 public:
-    LinkFolder()
-    {
-        std::string base = fs::temp_directory_path().string();
-        if (!preloadable(base))
-        {
-            base = "/tmp";
-        }
-        std::string name = base + "/tubesweep-preload-XXXXXX";
-        if (mkdtemp(name.data()) == nullptr)
-        {
-            throw std::runtime_error("mkdtemp " + name + ": " + std::strerror(errno));
-        }
-        path = name;
-    }
-    ~LinkFolder()
-    {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-    LinkFolder(const LinkFolder&) = delete;
-    LinkFolder& operator=(const LinkFolder&) = delete;
-
     // A link to library under its own file name, made once.
     std::string linkTo(const fs::path& library) const
     {
-        const fs::path link = path / library.filename();
+        const fs::path link = folder.path() / library.filename();
         if (!fs::is_symlink(link))
         {
             fs::create_symlink(fs::absolute(library), link);
@@ -55,7 +31,13 @@ public:
     }
 
 private:
-    fs::path path;
+    static fs::path preloadableBase()
+    {
+        const fs::path base = fs::temp_directory_path();
+        return preloadable(base.string()) ? base : fs::path("/tmp");
+    }
+
+    TemporaryFolder folder{"tubesweep-preload", preloadableBase()};
 };
 
 } // namespace

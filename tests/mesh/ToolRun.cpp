@@ -19,25 +19,9 @@ namespace fs = std::filesystem;
 namespace meshtool
 {
 
-Scratch::Scratch()
-{
-    std::string pattern = (fs::temp_directory_path() / "tubesweep-mesh-test.XXXXXX").string();
-    if (!::mkdtemp(pattern.data()))
-    {
-        throw std::runtime_error("mkdtemp failed");
-    }
-    folder = pattern;
-}
-
-Scratch::~Scratch()
-{
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
-}
-
 fs::path Scratch::file(const std::string& name, const std::string& text) const
 {
-    const fs::path path = folder / name;
+    const fs::path path = scratch.path() / name;
     std::ofstream(path, std::ios::binary) << text;
     return path;
 }
@@ -45,7 +29,7 @@ fs::path Scratch::file(const std::string& name, const std::string& text) const
 std::vector<std::string> Scratch::names() const
 {
     std::vector<std::string> found;
-    for (const auto& entry : fs::directory_iterator(folder))
+    for (const auto& entry : fs::directory_iterator(scratch.path()))
     {
         found.push_back(entry.path().filename().string());
     }

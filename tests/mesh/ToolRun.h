@@ -1,6 +1,8 @@
 // Running tubesweep-mesh and the mesh tools that check its files, each in a scratch folder.
 #pragma once
 
+#include "TemporaryFolder.h"
+
 #include <filesystem>
 #include <string>
 #include <sys/types.h>
@@ -21,19 +23,14 @@ struct Finished
 class Scratch
 {
 public:
-    Scratch();
-    ~Scratch();
-    Scratch(const Scratch&) = delete;
-    Scratch& operator=(const Scratch&) = delete;
-
-    const std::filesystem::path& dir() const { return folder; }
+    const std::filesystem::path& dir() const { return scratch.path(); }
     std::filesystem::path file(const std::string& name, const std::string& text) const;
-    std::filesystem::path operator/(const std::string& name) const { return folder / name; }
+    std::filesystem::path operator/(const std::string& name) const { return dir() / name; }
     // The names in the folder, sorted.
     std::vector<std::string> names() const;
 
 private:
-    std::filesystem::path folder;
+    TemporaryFolder scratch{"tubesweep-mesh-test"};
 };
 
 // The program started with its standard input from `input` and its output to files in `dir`;
