@@ -1,7 +1,7 @@
 // The registry on Mesa's own context: what it lists, what it answers and what it loads.
 #include "EntryPointStates.h"
 #include "LoadedGroups.h"
-#include "TestWindow.h"
+#include "RegistryOnTestWindow.h"
 #include "WindowSystemOracle.h"
 #include "gl/glExtension.h"
 
@@ -13,16 +13,7 @@
 namespace
 {
 
-class RealContextTest : public testing::Test
-{
-protected:
-    static void SetUpTestSuite()
-    {
-        openTestWindow();
-        glExtension::getInstance();
-    }
-    static void TearDownTestSuite() { closeTestWindow(); }
-};
+using RealContextTest = RegistryOnTestWindow;
 
 TEST_F(RealContextTest, ListsEveryGlAndWindowSystemNameSortedAndAnswersForEachInAnyCase)
 {

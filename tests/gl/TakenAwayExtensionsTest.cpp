@@ -1,7 +1,7 @@
 // Extensions Mesa is told to hide: their groups stay null although GLX still hands out addresses.
 #include "EntryPointStates.h"
 #include "LoadedGroups.h"
-#include "TestWindow.h"
+#include "RegistryOnTestWindow.h"
 #include "gl/glExtension.h"
 
 #include <GL/glx.h>
@@ -16,17 +16,15 @@ namespace
 
 constexpr const char* takenAway[] = {"GL_ARB_vertex_buffer_object", "GL_ARB_debug_output"};
 
-class TakenAwayExtensionsTest : public testing::Test
+class TakenAwayExtensionsTest : public RegistryOnTestWindow
 {
 protected:
     // Mesa reads the override when the first context is made, so it is set before the window.
     static void SetUpTestSuite()
     {
         setenv("MESA_EXTENSION_OVERRIDE", "-GL_ARB_vertex_buffer_object -GL_ARB_debug_output", 1);
-        openTestWindow();
-        glExtension::getInstance();
+        RegistryOnTestWindow::SetUpTestSuite();
     }
-    static void TearDownTestSuite() { closeTestWindow(); }
 };
 
 TEST_F(TakenAwayExtensionsTest, TakenAwayGroupsStayNullThoughGlxHasAddressesForThem)

@@ -1,7 +1,7 @@
 // A window system that does not list one of its groups: the group stays null, though WGL has it.
 #include "EntryPointStates.h"
 #include "LoadedGroups.h"
-#include "TestWindow.h"
+#include "RegistryOnTestWindow.h"
 #include "WindowSystemOracle.h"
 #include "gl/glExtension.h"
 
@@ -45,16 +45,7 @@ const char* glPlatform::windowSystemExtensions()
 namespace
 {
 
-class WglHiddenGroupTest : public testing::Test
-{
-protected:
-    static void SetUpTestSuite()
-    {
-        openTestWindow();
-        glExtension::getInstance();
-    }
-    static void TearDownTestSuite() { closeTestWindow(); }
-};
+using WglHiddenGroupTest = RegistryOnTestWindow;
 
 TEST_F(WglHiddenGroupTest, TheUnlistedGroupStaysNullThoughWglHandsOutItsEntryPoints)
 {
