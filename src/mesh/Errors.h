@@ -1,4 +1,5 @@
-// The ways a run of the mesh tool fails, each with its own exit status.
+// The ways a run of the mesh tool fails, each with its own exit status; main prints each one
+// on one line. Anything else thrown is a failure of the run itself: status 1.
 #pragma once
 
 #include <stdexcept>
@@ -12,6 +13,13 @@ struct UsageError : std::runtime_error
 // A path that gives no tube: status 2. The message names the file and, where there is one, the
 // line.
 struct InputError : std::runtime_error
+{
+    using std::runtime_error::runtime_error;
+};
+
+// A mesh with more triangles or vertices than OUT's format can count: status 2, as for bad
+// input, since another format or a shorter path runs. The message names OUT.
+struct FormatLimitError : std::runtime_error
 {
     using std::runtime_error::runtime_error;
 };

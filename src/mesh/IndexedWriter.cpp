@@ -1,19 +1,13 @@
 // Vertex and face order shared by OBJ and PLY, so both files describe the same mesh.
 #include "mesh/IndexedWriter.h"
 
-IndexedWriter::IndexedWriter(const TubeSweep& sweep, bool uv) : uv(uv)
+IndexedWriter::IndexedWriter(const TubeShape& shape, bool uv) : layout(shape.layout), uv(uv)
 {
-    const float half = 0.5f / sweep.getContourRadius();
-    for (const Vector3& q : sweep.getContour())
+    const float half = 0.5f / shape.contourRadius;
+    for (const Vector3& q : shape.contour)
     {
         capTexture.push_back({0.5f + q.x * half, 0.5f + q.y * half});
     }
-}
-
-void IndexedWriter::begin(const TubeLayout& tube)
-{
-    layout = tube;
-    header();
 }
 
 void IndexedWriter::cap(bool start, const TubeRing& rim, const Vector3& normal)
@@ -51,5 +45,4 @@ void IndexedWriter::end()
     {
         layout.allTriangles([this](auto a, auto b, auto c) { triangle(a, b, c); });
     }
-    footer();
 }

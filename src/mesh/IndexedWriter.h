@@ -9,9 +9,8 @@
 class IndexedWriter : public MeshWriter
 {
 public:
-    IndexedWriter(const TubeSweep& sweep, bool uv);
+    IndexedWriter(const TubeShape& shape, bool uv);
 
-    void begin(const TubeLayout& tube) override;
     void cap(bool start, const TubeRing& rim, const Vector3& normal) override;
     void ring(std::uint64_t index, const TubeRing& ring) override;
     void end() override;
@@ -22,20 +21,14 @@ protected:
         float u, v;
     };
 
-    virtual void header() = 0;
     virtual void vertex(const Vector3& position, const Vector3& normal, const Texture& uv) = 0;
     virtual void triangle(std::uint64_t a, std::uint64_t b, std::uint64_t c) = 0;
-    virtual void footer() {}
     // OBJ takes each face as soon as its vertices are out; PLY wants every vertex first.
     virtual bool facesAfterVertices() const = 0;
 
-    TubeLayout layout;
-    bool uv;
+    const TubeLayout layout;
+    const bool uv;
 
 private:
     std::vector<Texture> capTexture; // the disc mapped onto the unit square
 };
-
-std::unique_ptr<MeshWriter> makeObjWriter(OutputFile& out, const TubeSweep& sweep, bool uv);
-std::unique_ptr<MeshWriter> makePlyWriter(OutputFile& out, const TubeSweep& sweep, bool uv,
-                                          bool ascii);

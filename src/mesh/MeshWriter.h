@@ -4,39 +4,51 @@
 #include "mesh/TubeLayout.h"
 #include "mesh/TubeSweep.h"
 
-#include <memory>
+#include <cstdint>
 #include <string>
+#include <vector>
 
-class OutputFile;
-
-enum class MeshFormat
-{
-    stl,
-    obj,
-    ply,
-};
+struct MeshFormat;
 
 struct MeshStyle
 {
-    MeshFormat format = MeshFormat::stl;
-    bool ascii = false;
+    const MeshFormat* format = nullptr; // a row of meshFormats()
+    bool ascii = false;                 // the text form, where the format has one
     bool uv = false;
+};
+
+// What a writer writes besides the rings: where every vertex and face goes, and the cross-
+// section the caps' texture coordinates are mapped from.
+struct TubeShape
+{
+    TubeLayout layout;
+    const std::vector<Vector3>& contour; // round the origin in z = 0, not closed
+    float contourRadius;
 };
 
 class MeshWriter
 {
 public:
     virtual ~MeshWriter() = default;
-    virtual void begin(const TubeLayout& layout) = 0;
+    virtual void begin() = 0;
     // A flat cap on the first `sides` points of the ring, facing along `normal`.
     virtual void cap(bool start, const TubeRing& rim, const Vector3& normal) = 0;
     virtual void ring(std::uint64_t index, const TubeRing& ring) = 0;
     virtual void end() = 0;
 };
 
-// The contour and its radius give the caps' texture coordinates.
-std::unique_ptr<MeshWriter> makeMeshWriter(const MeshStyle& style, OutputFile& out,
-                                           const TubeSweep& sweep);
+// A count field of a format, and what to write instead when a mesh needs more.
+struct FormatLimit
+{
+    const char* counted; // "triangles"
+    const char* format;  // "binary STL"
+    std::uint64_t most;
+    const char* instead; // "OBJ or ASCII STL"
+};
 
-// The format OUT's extension names, in any case; throws UsageError for any other.
-MeshFormat formatOf(const std::string& path);
+// The most a 32-bit count or index holds.
+constexpr std::uint64_t uint32Most = 0xffffffffu;
+
+// Throws FormatLimitError naming OUT when `count` is more than `limit` holds; checked before
+// anything is written, so OUT is never replaced by a file that cannot hold the mesh.
+void checkLimit(const FormatLimit& limit, std::uint64_t count, const std::string& out);

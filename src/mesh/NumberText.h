@@ -2,6 +2,8 @@
 // so an edge shared by two faces has the same values on both.
 #pragma once
 
+#include "math/Vectors.h"
+
 #include <charconv>
 #include <cstdint>
 
@@ -23,6 +25,16 @@ inline char* putText(char* out, const char* text)
     while (*text)
     {
         *out++ = *text++;
+    }
+    return out;
+}
+
+// " x y z": a vector as the text formats write a position or a normal.
+inline char* putVector(char* out, const Vector3& v)
+{
+    for (float value : {v.x, v.y, v.z})
+    {
+        out = putNumber(putText(out, " "), value);
     }
     return out;
 }

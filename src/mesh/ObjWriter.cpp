@@ -10,13 +10,13 @@ namespace
 class ObjWriter : public IndexedWriter
 {
 public:
-    ObjWriter(OutputFile& out, const TubeSweep& sweep, bool uv) : IndexedWriter(sweep, uv), out(out)
+    ObjWriter(OutputFile& out, const TubeShape& shape, bool uv) : IndexedWriter(shape, uv), out(out)
     {
     }
 
-private:
-    void header() override { out.write("# tubesweep-mesh\n"); }
+    void begin() override { out.write("# tubesweep-mesh\n"); }
 
+private:
     void vertex(const Vector3& position, const Vector3& normal, const Texture& texture) override
     {
         char* text = out.reserve(256);
@@ -49,21 +49,13 @@ private:
 
     bool facesAfterVertices() const override { return false; }
 
-    static char* putVector(char* text, const Vector3& v)
-    {
-        for (float value : {v.x, v.y, v.z})
-        {
-            text = putNumber(putText(text, " "), value);
-        }
-        return text;
-    }
-
     OutputFile& out;
 };
 
 } // namespace
 
-std::unique_ptr<MeshWriter> makeObjWriter(OutputFile& out, const TubeSweep& sweep, bool uv)
+std::unique_ptr<MeshWriter> makeObjWriter(OutputFile& out, const TubeShape& shape,
+                                          const MeshStyle& style)
 {
-    return std::make_unique<ObjWriter>(out, sweep, uv);
+    return std::make_unique<ObjWriter>(out, shape, style.uv);
 }

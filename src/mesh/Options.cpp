@@ -1,36 +1,13 @@
-// Options in any order, long ones also as --name=value; "--" ends them.
+// Options in any order, long ones also as --name=value; "--" ends them. One table says which
+// options there are, what each takes and what it sets.
 #include "mesh/Options.h"
 
 #include "mesh/Errors.h"
+#include "mesh/MeshFormats.h"
 
 #include <charconv>
 #include <cmath>
-#include <cstring>
 #include <vector>
-
-const char* const helpText =
-    R"(Usage: tubesweep-mesh [options] -o OUT PATHFILE
-       tubesweep-mesh [options] -o OUT --demo
-
-Sweeps a regular polygon along a path into a closed tube and writes it as a mesh.
-
-PATHFILE (or - for standard input) holds one point a line, "x y z" or "x y z radius",
-separated by spaces, tabs or commas; blank lines and lines that start with # are skipped.
---demo sweeps the demo's own spiral and circle instead.
-
-Options:
-  -o OUT       the mesh to write; its extension picks the format, in any case:
-               .stl binary STL, .obj Wavefront OBJ (text), .ply binary little-endian PLY
-  --ascii      text STL or PLY
-  --radius R   the polygon's circumradius at points without a radius (default 0.5)
-  --sides N    the polygon's sides, 3 to 65536 (default 32; with --demo, 100)
-  --no-caps    leave the ends of the tube open
-  --closed     join the last point to the first: a loop, with no caps
-  --uv         texture coordinates in OBJ and PLY: u along the path, v round it
-  -h, --help   show this help
-
-Exit status: 0 written, 1 reading or writing failed, 2 bad input or usage.
-)";
 
 namespace
 {
@@ -58,11 +35,42 @@ int parseSides(const std::string& text)
     return value;
 }
 
-} // namespace
-
-Options parseOptions(int argc, char** argv)
+struct OptionRule
 {
-    Options options;
+    const char* name;
+    const char* shortName; // or null
+    bool takesValue;
+    void (*apply)(Options& options, const std::string& value);
+};
+
+const OptionRule optionRules[] = {
+    {"--help", "-h", false, [](Options& o, const std::string&) { o.help = true; }},
+    {"--output", "-o", true, [](Options& o, const std::string& v) { o.out = v; }},
+    {"--radius", nullptr, true,
+     [](Options& o, const std::string& v) { o.radius = parseRadius(v); }},
+    {"--sides", nullptr, true, [](Options& o, const std::string& v) { o.sides = parseSides(v); }},
+    {"--ascii", nullptr, false, [](Options& o, const std::string&) { o.tube.style.ascii = true; }},
+    {"--uv", nullptr, false, [](Options& o, const std::string&) { o.tube.style.uv = true; }},
+    {"--closed", nullptr, false, [](Options& o, const std::string&) { o.tube.closed = true; }},
+    {"--demo", nullptr, false, [](Options& o, const std::string&) { o.demo = true; }},
+    {"--no-caps", nullptr, false, [](Options& o, const std::string&) { o.tube.caps = false; }},
+};
+
+const OptionRule& ruleFor(const std::string& spelled)
+{
+    for (const OptionRule& rule : optionRules)
+    {
+        if (spelled == rule.name || (rule.shortName && spelled == rule.shortName))
+        {
+            return rule;
+        }
+    }
+    throw UsageError("unknown option " + spelled);
+}
+
+// The options applied in order; the operands, in order, returned.
+std::vector<std::string> applyArguments(int argc, char** argv, Options& options)
+{
     std::vector<std::string> operands;
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i)
@@ -85,80 +93,33 @@ Options parseOptions(int argc, char** argv)
             attached = arg.substr(equals + 1);
             arg.resize(equals);
         }
-        auto value = [&]() -> std::string
+        const OptionRule& rule = ruleFor(arg);
+        if (!rule.takesValue && attached)
         {
-            if (attached)
-            {
-                return *attached;
-            }
-            if (i + 1 >= argc)
-            {
-                throw UsageError(arg + " needs a value");
-            }
-            return argv[++i];
-        };
-        auto flag = [&](bool& target, bool value)
-        {
-            if (attached)
-            {
-                throw UsageError(arg + " takes no value");
-            }
-            target = value;
-        };
-        if (arg == "-h" || arg == "--help")
-        {
-            flag(options.help, true);
+            throw UsageError(arg + " takes no value");
         }
-        else if (arg == "-o" || arg == "--output")
+        if (rule.takesValue && !attached && i + 1 >= argc)
         {
-            options.out = value();
+            throw UsageError(arg + " needs a value");
         }
-        else if (arg == "--radius")
-        {
-            options.radius = parseRadius(value());
-        }
-        else if (arg == "--sides")
-        {
-            options.sides = parseSides(value());
-        }
-        else if (arg == "--ascii")
-        {
-            flag(options.tube.style.ascii, true);
-        }
-        else if (arg == "--uv")
-        {
-            flag(options.tube.style.uv, true);
-        }
-        else if (arg == "--closed")
-        {
-            flag(options.tube.closed, true);
-        }
-        else if (arg == "--demo")
-        {
-            flag(options.demo, true);
-        }
-        else if (arg == "--no-caps")
-        {
-            flag(options.tube.caps, false);
-        }
-        else
-        {
-            throw UsageError("unknown option " + arg);
-        }
+        rule.apply(options, !rule.takesValue ? std::string() : attached ? *attached : argv[++i]);
     }
-    if (options.help)
-    {
-        return options;
-    }
+    return operands;
+}
 
+// What the options ask for must go together: an output of a known format, and a path.
+void checkRunnable(Options& options, const std::vector<std::string>& operands)
+{
     if (options.out.empty())
     {
         throw UsageError("no output: give -o OUT");
     }
-    options.tube.style.format = formatOf(options.out);
-    if (options.tube.style.uv && options.tube.style.format == MeshFormat::stl)
+    MeshStyle& style = options.tube.style;
+    style.format = &formatOf(options.out);
+    if (style.uv && !style.format->textureCoordinates)
     {
-        throw UsageError("--uv needs an OBJ or PLY output: STL has no texture coordinates");
+        throw UsageError("--uv needs an " + formatNames(&MeshFormat::textureCoordinates, "or") +
+                         " output: " + style.format->name + " has no texture coordinates");
     }
     if (options.demo)
     {
@@ -176,5 +137,49 @@ Options parseOptions(int argc, char** argv)
     {
         options.pathFile = operands.front();
     }
+}
+
+} // namespace
+
+Options parseOptions(int argc, char** argv)
+{
+    Options options;
+    const std::vector<std::string> operands = applyArguments(argc, argv, options);
+    if (!options.help)
+    {
+        checkRunnable(options, operands);
+    }
     return options;
+}
+
+std::string helpText()
+{
+    return R"(Usage: tubesweep-mesh [options] -o OUT PATHFILE
+       tubesweep-mesh [options] -o OUT --demo
+
+Sweeps a regular polygon along a path into a closed tube and writes it as a mesh.
+
+PATHFILE (or - for standard input) holds one point a line, "x y z" or "x y z radius",
+separated by spaces, tabs or commas; blank lines and lines that start with # are skipped.
+--demo sweeps the demo's own spiral and circle instead.
+
+Options:
+  -o OUT, --output OUT
+               the mesh to write; its extension picks the format, in any case:
+               )" +
+           formatList() +
+           R"(
+  --ascii      text )" +
+           formatNames(&MeshFormat::textForm, "or") + R"(
+  --radius R   the polygon's circumradius at points without a radius (default 0.5)
+  --sides N    the polygon's sides, 3 to 65536 (default 32; with --demo, 100)
+  --no-caps    leave the ends of the tube open
+  --closed     join the last point to the first: a loop, with no caps
+  --uv         texture coordinates in )" +
+           formatNames(&MeshFormat::textureCoordinates, "and") + R"(: u along the path, v round it
+  -h, --help   show this help
+
+Exit status: 0 written; 1 reading or writing failed, or the run itself did (out of memory);
+2 bad input or usage, or a mesh with more triangles or vertices than OUT's format can count.
+)";
 }

@@ -20,4 +20,5 @@ struct Options
 // Throws UsageError for anything that cannot be run.
 Options parseOptions(int argc, char** argv);
 
-extern const char* const helpText;
+// Every option and format, as --help shows them.
+std::string helpText();

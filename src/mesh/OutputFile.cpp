@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -83,24 +82,20 @@ std::string nameOf(const std::string& path)
 
 } // namespace
 
-OutputFile::OutputFile(std::string path)
-    : path(std::move(path)), buffer(static_cast<char*>(std::malloc(blockSize)))
+OutputFile::OutputFile(std::string path) : path(std::move(path)), buffer(new char[blockSize])
 {
-    if (!buffer)
-    {
-        throw IoError("out of memory for the output buffer");
-    }
     const std::string folder = folderOf(this->path);
     temporary = folder + "/." + nameOf(this->path) + ".XXXXXX";
     if (temporary.size() >= sizeof pendingFile)
     {
-        std::free(buffer);
         throw IoError("cannot write " + this->path + ": the path is too long");
     }
+    int error = 0;
     {
         const SignalsHeld held;
         // mkstemp opens with O_CREAT | O_EXCL: never an existing file, never through a link.
         fd = ::mkstemp(temporary.data());
+        error = errno;
         if (fd >= 0)
         {
             std::memcpy(pendingFile, temporary.c_str(), temporary.size() + 1);
@@ -113,8 +108,6 @@ OutputFile::OutputFile(std::string path)
     }
     if (fd < 0)
     {
-        const int error = errno;
-        std::free(buffer);
         throw IoError("cannot create a file in " + folder + ": " + std::strerror(error));
     }
 }
@@ -131,7 +124,6 @@ OutputFile::~OutputFile()
         ::unlink(temporary.c_str());
         pendingSet = 0;
     }
-    std::free(buffer);
 }
 
 void OutputFile::write(std::string_view text)
@@ -147,7 +139,7 @@ void OutputFile::write(std::string_view text)
 
 void OutputFile::flush()
 {
-    const char* data = buffer;
+    const char* data = buffer.get();
     std::size_t left = used;
     while (left > 0)
     {
@@ -158,7 +150,7 @@ void OutputFile::flush()
             {
                 continue;
             }
-            fail("cannot write " + path);
+            failWriting();
         }
         data += written;
         left -= static_cast<std::size_t>(written);
@@ -166,9 +158,10 @@ void OutputFile::flush()
     used = 0;
 }
 
-void OutputFile::fail(const std::string& what)
+void OutputFile::failWriting() const
 {
-    throw IoError(what + ": " + std::strerror(errno));
+    const int error = errno;
+    throw IoError("cannot write " + path + ": " + std::strerror(error));
 }
 
 void OutputFile::commit()
@@ -179,19 +172,19 @@ void OutputFile::commit()
     ::umask(mask);
     if (::fchmod(fd, 0666 & ~mask) != 0 || ::fsync(fd) != 0)
     {
-        fail("cannot write " + path);
+        failWriting();
     }
     const int closing = fd;
     fd = -1;
     if (::close(closing) != 0)
     {
-        fail("cannot write " + path);
+        failWriting();
     }
     {
         const SignalsHeld held;
         if (::rename(temporary.c_str(), path.c_str()) != 0)
         {
-            fail("cannot write " + path);
+            failWriting();
         }
         committed = true;
         pendingSet = 0;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -25,23 +26,27 @@ public:
         {
             flush();
         }
-        return buffer + used;
+        return buffer.get() + used;
     }
     void advance(std::size_t bytes) { used += bytes; }
-    void advanceTo(const char* end) { used = static_cast<std::size_t>(end - buffer); }
+    void advanceTo(const char* end) { used = static_cast<std::size_t>(end - buffer.get()); }
     void write(std::string_view text);
+
+    // OUT, as messages name it.
+    const std::string& name() const { return path; }
 
     // Everything to disk, then the rename over OUT; throws IoError.
     void commit();
 
 private:
     void flush();
-    [[noreturn]] void fail(const std::string& what);
+    // Throws IoError with errno's reason, read before anything else can change it.
+    [[noreturn]] void failWriting() const;
 
     std::string path;
     std::string temporary;
     int fd = -1;
-    char* buffer;
+    std::unique_ptr<char[]> buffer;
     std::size_t used = 0;
     bool committed = false;
 };

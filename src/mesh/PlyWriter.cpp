@@ -1,11 +1,9 @@
 // PLY: a header with both counts, every vertex, then every face; binary little-endian or text.
-#include "mesh/Errors.h"
 #include "mesh/IndexedWriter.h"
 #include "mesh/NumberText.h"
 #include "mesh/OutputFile.h"
 
 #include <cstring>
-#include <limits>
 #include <string>
 
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "binary PLY is written in host order");
@@ -13,21 +11,20 @@ static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "binary PLY is written 
 namespace
 {
 
+// Faces index their corners as uint, in either form.
+constexpr FormatLimit vertexIndices = {"vertices", "PLY", uint32Most, "STL"};
+
 class PlyWriter : public IndexedWriter
 {
 public:
-    PlyWriter(OutputFile& out, const TubeSweep& sweep, bool uv, bool ascii)
-        : IndexedWriter(sweep, uv), out(out), ascii(ascii)
+    PlyWriter(OutputFile& out, const TubeShape& shape, bool uv, bool ascii)
+        : IndexedWriter(shape, uv), out(out), ascii(ascii)
     {
     }
 
-private:
-    void header() override
+    void begin() override
     {
-        if (layout.vertexCount() > std::numeric_limits<std::uint32_t>::max())
-        {
-            throw InputError("too many vertices for PLY; write STL");
-        }
+        checkLimit(vertexIndices, layout.vertexCount(), out.name());
         std::string text = "ply\nformat ";
         text += ascii ? "ascii" : "binary_little_endian";
         text += " 1.0\ncomment tubesweep-mesh\nelement vertex " +
@@ -43,6 +40,7 @@ private:
         out.write(text);
     }
 
+private:
     void vertex(const Vector3& position, const Vector3& normal, const Texture& texture) override
     {
         if (!ascii)
@@ -94,8 +92,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<MeshWriter> makePlyWriter(OutputFile& out, const TubeSweep& sweep, bool uv,
-                                          bool ascii)
+std::unique_ptr<MeshWriter> makePlyWriter(OutputFile& out, const TubeShape& shape,
+                                          const MeshStyle& style)
 {
-    return std::make_unique<PlyWriter>(out, sweep, uv, ascii);
+    return std::make_unique<PlyWriter>(out, shape, style.uv, style.ascii);
 }

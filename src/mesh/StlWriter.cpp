@@ -1,51 +1,47 @@
 // STL: each triangle carries its corners' own values, so faces meet exactly; the normal is
 // worked out from those corners and their winding.
-#include "mesh/StlWriter.h"
-
-#include "mesh/Errors.h"
+#include "mesh/MeshWriter.h"
 #include "mesh/NumberText.h"
 #include "mesh/OutputFile.h"
+#include "mesh/Vector3d.h"
 
-#include <cmath>
 #include <cstring>
-#include <limits>
 
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "binary STL is written in host order");
 
 namespace
 {
 
+constexpr FormatLimit binaryTriangles = {"triangles", "binary STL", uint32Most, "OBJ or ASCII STL"};
+
 Vector3 faceNormal(const Vector3& a, const Vector3& b, const Vector3& c)
 {
-    const double ux = double(b.x) - a.x, uy = double(b.y) - a.y, uz = double(b.z) - a.z;
-    const double vx = double(c.x) - a.x, vy = double(c.y) - a.y, vz = double(c.z) - a.z;
-    const double x = uy * vz - uz * vy, y = uz * vx - ux * vz, z = ux * vy - uy * vx;
-    const double length = std::sqrt(x * x + y * y + z * z);
+    const Vector3d normal = cross(difference(b, a), difference(c, a));
+    const double size = length(normal);
     // Too thin to have a direction: readers take a zero normal as "work it out yourself".
-    if (!(length > 0))
+    if (!(size > 0))
     {
         return Vector3();
     }
-    return Vector3(float(x / length), float(y / length), float(z / length));
+    return Vector3(float(normal.x / size), float(normal.y / size), float(normal.z / size));
 }
 
 class StlWriter : public MeshWriter
 {
 public:
-    StlWriter(OutputFile& out, bool ascii) : out(out), ascii(ascii) {}
-
-    void begin(const TubeLayout& tube) override
+    StlWriter(OutputFile& out, const TubeLayout& layout, bool ascii)
+        : out(out), ascii(ascii), layout(layout)
     {
-        layout = tube;
+    }
+
+    void begin() override
+    {
         if (ascii)
         {
             out.write("solid tubesweep\n");
             return;
         }
-        if (layout.triangleCount() > std::numeric_limits<std::uint32_t>::max())
-        {
-            throw InputError("too many triangles for binary STL; write OBJ or ASCII STL");
-        }
+        checkLimit(binaryTriangles, layout.triangleCount(), out.name());
         // Not "solid ...": readers take a binary file that starts so for text.
         char header[84] = "binary STL from tubesweep-mesh";
         const auto count = static_cast<std::uint32_t>(layout.triangleCount());
@@ -119,15 +115,6 @@ private:
         out.advanceTo(putText(text, "  endloop\n endfacet\n"));
     }
 
-    static char* putVector(char* text, const Vector3& v)
-    {
-        for (float value : {v.x, v.y, v.z})
-        {
-            text = putNumber(putText(text, " "), value);
-        }
-        return text;
-    }
-
     OutputFile& out;
     bool ascii;
     TubeLayout layout;
@@ -136,7 +123,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<MeshWriter> makeStlWriter(OutputFile& out, bool ascii)
+std::unique_ptr<MeshWriter> makeStlWriter(OutputFile& out, const TubeShape& shape,
+                                          const MeshStyle& style)
 {
-    return std::make_unique<StlWriter>(out, ascii);
+    return std::make_unique<StlWriter>(out, shape.layout, style.ascii);
 }

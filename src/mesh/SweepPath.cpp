@@ -2,6 +2,7 @@
 #include "mesh/SweepPath.h"
 
 #include "mesh/Errors.h"
+#include "mesh/Vector3d.h"
 
 #include <cerrno>
 #include <charconv>
@@ -22,69 +23,85 @@ bool isSeparator(char c)
     return c == ' ' || c == '\t' || c == ',' || c == '\r';
 }
 
-// One line of the file, added to the path unless it is blank, a comment or a repeat.
-void parseLine(const char* first, const char* last, std::uint64_t line, SweepPath& path,
-               float defaultRadius, std::ostream& warnings)
+const char* skipSeparators(const char* first, const char* last)
 {
     while (first != last && isSeparator(*first))
     {
         ++first;
     }
-    if (first == last || *first == '#')
-    {
-        return;
-    }
+    return first;
+}
 
-    // Made only for a message: most lines need none.
-    auto where = [&] { return path.name + ":" + std::to_string(line); };
-    float values[4];
+// The number at `first`, which ends at a separator or the line's end, into `value`; the text
+// after it, or null when it is no number.
+const char* readNumber(const char* first, const char* last, double& value)
+{
+    // from_chars takes no '+', which people write all the same.
+    if (*first == '+' && last - first > 1 && first[1] != '-')
+    {
+        ++first;
+    }
+    const auto [end, error] = std::from_chars(first, last, value);
+    const bool outOfRange = error == std::errc::result_out_of_range;
+    if ((error != std::errc() && !outOfRange) || (end != last && !isSeparator(*end)))
+    {
+        return nullptr;
+    }
+    // from_chars leaves the value alone then; strtod tells an overflow from a tiny number.
+    if (outOfRange)
+    {
+        value = std::strtod(std::string(first, end).c_str(), nullptr);
+    }
+    return end;
+}
+
+// The numbers of a line that holds some, into `values`; throws, naming where(), unless there
+// are 3 or 4 finite ones.
+template <typename Where>
+int readNumbers(const char* first, const char* last, float (&values)[4], const Where& where)
+{
     int count = 0;
     while (first != last)
     {
-        if (count == 4)
-        {
-            throw InputError(where() + ": expected 3 or 4 numbers");
-        }
-        // from_chars takes no '+', which people write all the same.
-        if (*first == '+' && last - first > 1 && first[1] != '-')
-        {
-            ++first;
-        }
         double value = 0;
-        const auto [end, error] = std::from_chars(first, last, value);
-        const bool outOfRange = error == std::errc::result_out_of_range;
-        if ((error != std::errc() && !outOfRange) || (end != last && !isSeparator(*end)))
+        const char* end = count < 4 ? readNumber(first, last, value) : nullptr;
+        if (!end)
         {
             throw InputError(where() + ": expected 3 or 4 numbers");
-        }
-        // from_chars leaves the value alone then; strtod tells an overflow from a tiny number.
-        if (outOfRange)
-        {
-            value = std::strtod(std::string(first, end).c_str(), nullptr);
         }
         // Beyond a float's range is as unusable as infinity; NaN fails the comparison as well.
         if (!(std::fabs(value) <= std::numeric_limits<float>::max()))
         {
             throw InputError(where() + ": a number that is not finite");
         }
-        values[count] = static_cast<float>(value);
-        ++count;
-        first = end;
-        while (first != last && isSeparator(*first))
-        {
-            ++first;
-        }
+        values[count++] = static_cast<float>(value);
+        first = skipSeparators(end, last);
     }
     if (count < 3)
     {
         throw InputError(where() + ": expected 3 or 4 numbers");
     }
+    return count;
+}
+
+// One line of the file, added to the path unless it is blank, a comment or a repeat.
+void parseLine(const char* first, const char* last, std::uint64_t line, SweepPath& path,
+               float defaultRadius, std::ostream& warnings)
+{
+    first = skipSeparators(first, last);
+    if (first == last || *first == '#')
+    {
+        return;
+    }
+    // Made only for a message: most lines need none.
+    const auto where = [&] { return path.name + ":" + std::to_string(line); };
+    float values[4];
+    const int count = readNumbers(first, last, values, where);
     const float radius = count == 4 ? values[3] : defaultRadius;
     if (!(radius > 0))
     {
         throw InputError(where() + ": the radius must be positive");
     }
-
     const Vector3 point(values[0], values[1], values[2]);
     if (path.size() > 0 && path.points.back() == point)
     {
@@ -92,31 +109,6 @@ void parseLine(const char* first, const char* last, std::uint64_t line, SweepPat
         return;
     }
     path.add(point, radius, line);
-}
-
-struct Vector3d
-{
-    double x, y, z;
-};
-
-Vector3d difference(const Vector3& a, const Vector3& b)
-{
-    return {double(a.x) - b.x, double(a.y) - b.y, double(a.z) - b.z};
-}
-
-double dot(const Vector3d& a, const Vector3d& b)
-{
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-
-Vector3d cross(const Vector3d& a, const Vector3d& b)
-{
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-
-bool isZero(const Vector3d& v)
-{
-    return v.x == 0 && v.y == 0 && v.z == 0;
 }
 
 // The joint at `at` between the segments from `before` and to `after`.
@@ -133,9 +125,9 @@ void checkJoint(const SweepPath& path, std::size_t before, std::size_t at, std::
     }
 
     // The mitre reaches r tan(angle / 2) along each segment from the joint.
-    const double inLength = std::sqrt(dot(incoming, incoming));
-    const double outLength = std::sqrt(dot(outgoing, outgoing));
-    const double sine = std::sqrt(dot(turn, turn)) / (inLength * outLength);
+    const double inLength = length(incoming);
+    const double outLength = length(outgoing);
+    const double sine = length(turn) / (inLength * outLength);
     const double cosine = along / (inLength * outLength);
     const double reach = path.radii[at] * sine / (1 + cosine);
     if (reach > inLength || reach > outLength)
@@ -165,11 +157,12 @@ SweepPath readPath(int fd, const std::string& name, float defaultRadius, std::os
         const ssize_t got = ::read(fd, block.data(), block.size());
         if (got < 0)
         {
-            if (errno == EINTR)
+            const int error = errno;
+            if (error == EINTR)
             {
                 continue;
             }
-            throw IoError("cannot read " + name + ": " + std::strerror(errno));
+            throw IoError("cannot read " + name + ": " + std::strerror(error));
         }
         if (got == 0)
         {

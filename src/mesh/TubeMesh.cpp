@@ -1,6 +1,7 @@
 // Two rings in memory at a time, each handed to the writer as soon as it is made.
 #include "mesh/TubeMesh.h"
 
+#include "mesh/MeshFormats.h"
 #include "mesh/Progress.h"
 
 TubeLayout tubeLayout(std::uint64_t points, std::uint64_t sides, const TubeOptions& options)
@@ -10,7 +11,7 @@ TubeLayout tubeLayout(std::uint64_t points, std::uint64_t sides, const TubeOptio
     layout.closed = options.closed;
     layout.rings = points + (options.closed ? 1 : 0);
     layout.caps = options.caps && !options.closed;
-    layout.seamVertices = options.style.uv && options.style.format != MeshFormat::stl;
+    layout.seamVertices = options.style.uv && options.style.format->textureCoordinates;
     return layout;
 }
 
@@ -19,8 +20,9 @@ void writeTube(const SweepPath& path, const std::vector<Vector3>& contour, float
 {
     const TubeLayout layout = tubeLayout(path.size(), contour.size(), options);
     TubeSweep sweep(path, contour, contourRadius, options.closed, layout.seamVertices);
-    const auto writer = makeMeshWriter(options.style, out, sweep);
-    writer->begin(layout);
+    const auto writer =
+        options.style.format->makeWriter(out, {layout, contour, contourRadius}, options.style);
+    writer->begin();
 
     Progress progress(layout.rings * layout.sides);
     TubeRing ring;

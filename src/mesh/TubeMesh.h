@@ -7,6 +7,8 @@
 
 #include <vector>
 
+class OutputFile;
+
 struct TubeOptions
 {
     bool closed = false;

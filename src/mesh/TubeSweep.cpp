@@ -4,6 +4,7 @@
 
 #include "geometry/RingStep.h"
 #include "math/Matrices.h"
+#include "mesh/Vector3d.h"
 
 #include <cmath>
 #include <iterator>
@@ -14,8 +15,7 @@ namespace
 
 double distance(const Vector3& a, const Vector3& b)
 {
-    const double x = double(b.x) - a.x, y = double(b.y) - a.y, z = double(b.z) - a.z;
-    return std::sqrt(x * x + y * y + z * z);
+    return length(difference(b, a));
 }
 
 } // namespace
@@ -94,27 +94,23 @@ TubeSweep::Frame TubeSweep::carried(const Frame& from, std::size_t joint) const
     return {u, outgoing.cross(u)};
 }
 
-void TubeSweep::next(TubeRing& ring)
+// The seam's twist undone a step at a time: none at ring 0, all of it by the closing ring.
+TubeSweep::Frame TubeSweep::untwisted(std::size_t at) const
 {
-    const std::size_t n = path.size();
-    if (index == n) // closing a loop: ring 0 exactly, so the seam shares its edges
+    if (!closed)
     {
-        ring = first;
-        ring.u = 1;
-        ++index;
-        return;
+        return frame;
     }
+    const double angle = -seamTwist * double(at) / double(path.size());
+    const float c = static_cast<float>(std::cos(angle));
+    const float s = static_cast<float>(std::sin(angle));
+    return {frame.u * c + frame.v * s, frame.v * c - frame.u * s};
+}
 
+void TubeSweep::makeOffsets()
+{
     const auto [incoming, outgoing] = directionsAt(index);
-
-    Frame turned = frame;
-    if (closed)
-    {
-        const double angle = -seamTwist * double(index) / double(n);
-        const float c = static_cast<float>(std::cos(angle));
-        const float s = static_cast<float>(std::sin(angle));
-        turned = {frame.u * c + frame.v * s, frame.v * c - frame.u * s};
-    }
+    const Frame turned = untwisted(index);
     const float scale = path.radii[index] / contourRadius;
     offsets.clear();
     for (const Vector3& q : contour)
@@ -124,7 +120,10 @@ void TubeSweep::next(TubeRing& ring)
     // Square to the incoming segment so far; the mitre is that section carried into the joint.
     carryRing(offsets.data(), offsets.data() + offsets.size(), incoming,
               jointPlane(incoming, outgoing, Vector3()), offsets.begin());
+}
 
+void TubeSweep::placeRing(TubeRing& ring) const
+{
     const Vector3& centre = path.points[index];
     ring.centre = centre;
     ring.points.clear();
@@ -141,15 +140,34 @@ void TubeSweep::next(TubeRing& ring)
         ring.normals.push_back(ring.normals.front());
     }
     ring.u = static_cast<float>(travelled / length);
+}
 
-    if (index + 1 < n || closed)
+void TubeSweep::stepPast(std::size_t at)
+{
+    const std::size_t n = path.size();
+    if (at + 1 < n || closed)
     {
-        travelled += distance(centre, path.points[(index + 1) % n]);
+        travelled += distance(path.points[at], path.points[(at + 1) % n]);
     }
-    frame = carried(frame, index);
-    if (index == 0 && closed)
+    frame = carried(frame, at);
+}
+
+void TubeSweep::next(TubeRing& ring)
+{
+    if (index == path.size()) // closing a loop: ring 0 exactly, so the seam shares its edges
     {
-        first = ring;
+        ring = first;
+        ring.u = 1;
+    }
+    else
+    {
+        makeOffsets();
+        placeRing(ring);
+        stepPast(index);
+        if (index == 0 && closed)
+        {
+            first = ring;
+        }
     }
     ++index;
 }

@@ -28,8 +28,6 @@ public:
 
     // One a path point; a closed loop ends with ring 0 again, at u = 1.
     std::size_t ringCount() const { return path.size() + (closed ? 1 : 0); }
-    const std::vector<Vector3>& getContour() const { return contour; }
-    float getContourRadius() const { return contourRadius; }
     // The rotation about the path that carrying the frame round a closed loop leaves at the seam,
     // in radians; 0 for an open path.
     double getSeamTwist() const { return seamTwist; }
@@ -52,6 +50,14 @@ private:
     std::pair<Vector3, Vector3> directionsAt(std::size_t index) const;
     Frame carried(const Frame& frame, std::size_t joint) const;
     Frame firstFrame() const;
+    // The frame at point `at` of a closed loop, turned back by its share of the seam's twist.
+    Frame untwisted(std::size_t at) const;
+    // The ring at the current point, round the origin, into `offsets`.
+    void makeOffsets();
+    // Those offsets placed round the current point, with their normals and u.
+    void placeRing(TubeRing& ring) const;
+    // The distance and the frame carried on from point `at` to the next.
+    void stepPast(std::size_t at);
 
     const SweepPath& path;
     std::vector<Vector3> contour;

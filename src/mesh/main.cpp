@@ -8,8 +8,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <fcntl.h>
 #include <iostream>
+#include <new>
 #include <unistd.h>
 
 namespace
@@ -40,7 +42,8 @@ SweepPath readPathFile(const std::string& name, float radius)
     const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
     {
-        throw IoError("cannot open " + name + ": " + std::strerror(errno));
+        const int error = errno;
+        throw IoError("cannot open " + name + ": " + std::strerror(error));
     }
     struct Closer
     {
@@ -62,12 +65,33 @@ std::vector<Vector3> crossSection(const Options& options, float radius)
     return contour;
 }
 
+// What went wrong, for an exception that is none of the tool's own.
+std::string unexpectedFailure(const std::exception_ptr& thrown)
+{
+    try
+    {
+        std::rethrow_exception(thrown);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return "out of memory";
+    }
+    catch (const std::exception& e)
+    {
+        return e.what();
+    }
+    catch (...)
+    {
+        return "an unknown failure";
+    }
+}
+
 int run(int argc, char** argv)
 {
     const Options options = parseOptions(argc, argv);
     if (options.help)
     {
-        std::cout << helpText;
+        std::cout << helpText();
         return 0;
     }
     const float radius = options.radius.value_or(defaultRadius);
@@ -100,14 +124,20 @@ int main(int argc, char** argv)
         std::cerr << e.what() << "\n";
         return 2;
     }
+    catch (const FormatLimitError& e)
+    {
+        std::cerr << "tubesweep-mesh: " << e.what() << "\n";
+        return 2;
+    }
     catch (const IoError& e)
     {
         std::cerr << "tubesweep-mesh: " << e.what() << "\n";
         return 1;
     }
-    catch (const std::bad_alloc&)
+    // Caught, not left to std::terminate, so the stack unwinds and the temporary file goes.
+    catch (...)
     {
-        std::cerr << "tubesweep-mesh: out of memory\n";
+        std::cerr << "tubesweep-mesh: " << unexpectedFailure(std::current_exception()) << "\n";
         return 1;
     }
 }

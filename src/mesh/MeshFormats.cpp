@@ -1,0 +1,98 @@
+// The format table, and the words the options and the help make of it.
+#include "mesh/MeshFormats.h"
+
+#include "mesh/Errors.h"
+
+#include <cctype>
+
+// Each defined in its own file, StlWriter.cpp and so on; only the table calls them.
+std::unique_ptr<MeshWriter> makeStlWriter(OutputFile& out, const TubeShape& shape,
+                                          const MeshStyle& style);
+std::unique_ptr<MeshWriter> makeObjWriter(OutputFile& out, const TubeShape& shape,
+                                          const MeshStyle& style);
+std::unique_ptr<MeshWriter> makePlyWriter(OutputFile& out, const TubeShape& shape,
+                                          const MeshStyle& style);
+
+namespace
+{
+
+// "a", "a or b", "a, b or c".
+std::string listed(const std::vector<std::string>& items, const char* conjunction)
+{
+    std::string text;
+    for (std::size_t i = 0; i < items.size(); ++i)
+    {
+        if (i > 0)
+        {
+            text += i + 1 == items.size() ? std::string(" ") + conjunction + " " : ", ";
+        }
+        text += items[i];
+    }
+    return text;
+}
+
+std::string lowerCaseExtension(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    const auto dot = path.rfind('.');
+    std::string extension;
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
+    {
+        for (char c : path.substr(dot + 1))
+        {
+            extension += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+    }
+    return extension;
+}
+
+} // namespace
+
+const std::vector<MeshFormat>& meshFormats()
+{
+    static const std::vector<MeshFormat> formats = {
+        {"stl", "STL", "binary STL", true, false, makeStlWriter},
+        {"obj", "OBJ", "Wavefront OBJ (text)", false, true, makeObjWriter},
+        {"ply", "PLY", "binary little-endian PLY", true, true, makePlyWriter},
+    };
+    return formats;
+}
+
+const MeshFormat& formatOf(const std::string& path)
+{
+    const std::string extension = lowerCaseExtension(path);
+    std::vector<std::string> extensions;
+    for (const MeshFormat& format : meshFormats())
+    {
+        if (extension == format.extension)
+        {
+            return format;
+        }
+        extensions.push_back(std::string(".") + format.extension);
+    }
+    throw UsageError("cannot tell the format of " + path + ": name it " + listed(extensions, "or"));
+}
+
+std::string formatNames(bool MeshFormat::*feature, const char* conjunction)
+{
+    std::vector<std::string> names;
+    for (const MeshFormat& format : meshFormats())
+    {
+        if (format.*feature)
+        {
+            names.push_back(format.name);
+        }
+    }
+    return listed(names, conjunction);
+}
+
+std::string formatList()
+{
+    std::string text;
+    for (const MeshFormat& format : meshFormats())
+    {
+        text +=
+            (text.empty() ? "." : ", .") + std::string(format.extension) + " " + format.description;
+    }
+    return text;
+}

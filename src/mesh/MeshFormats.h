@@ -1,0 +1,33 @@
+// The mesh formats, one row each: the extension that picks it, what the options and the help
+// say of it, and its writer. A new format is a row here and a writer file.
+#pragma once
+
+#include "mesh/MeshWriter.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class OutputFile;
+
+struct MeshFormat
+{
+    const char* extension;   // lower case, no dot
+    const char* name;        // as messages name it
+    const char* description; // as --help lists it
+    bool textForm;           // --ascii asks for it; the format is binary otherwise
+    bool textureCoordinates; // --uv is allowed
+    std::unique_ptr<MeshWriter> (*makeWriter)(OutputFile& out, const TubeShape& shape,
+                                              const MeshStyle& style);
+};
+
+const std::vector<MeshFormat>& meshFormats();
+
+// The format OUT's extension names, in any case; throws UsageError for any other.
+const MeshFormat& formatOf(const std::string& path);
+
+// The names of the formats that have `feature`, as a list ending in `conjunction`: "OBJ or PLY".
+std::string formatNames(bool MeshFormat::*feature, const char* conjunction);
+
+// Every format as --help lists it: ".stl binary STL, .obj ...".
+std::string formatList();
