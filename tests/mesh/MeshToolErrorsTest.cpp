@@ -21,8 +21,8 @@ TEST(MeshToolUsage, HelpShowsHowToRunIt)
     const Finished run = runMesh({"--help"}, scratch.dir());
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out.rfind("Usage: tubesweep-mesh [options] -o OUT PATHFILE\n", 0), 0u);
-    for (const char* option : {"--demo", "--ascii", "--radius R", "--sides N", "--no-caps",
-                               "--closed", "--uv", ".stl", ".obj", ".ply"})
+    for (const char* option : {"--output OUT", "--demo", "--ascii", "--radius R", "--sides N",
+                               "--no-caps", "--closed", "--uv", ".stl", ".obj", ".ply"})
     {
         EXPECT_NE(run.out.find(option), std::string::npos) << option;
     }
@@ -159,6 +159,71 @@ TEST(MeshToolOutput, AFailedRunLeavesAnExistingOutAsItWasAndNoTemporaryFile)
         EXPECT_EQ(scratch.names(), (Names{"bad.txt", "folder.stl", "good.txt", "out.stl"}));
         EXPECT_TRUE(std::filesystem::is_empty(scratch / "folder.stl"));
     }
+}
+
+// A straight path of `points` points, one unit apart.
+std::string straightPath(int points)
+{
+    std::string text;
+    for (int i = 0; i < points; ++i)
+    {
+        text += "0 0 " + std::to_string(i) + "\n";
+    }
+    return text;
+}
+
+TEST(MeshToolOutput, AMeshTooLargeForItsFormatNamesOutAndLeavesItAsItWas)
+{
+    Scratch scratch;
+    // With 65536 sides, just over 2^32 triangles, and just over 2^32 vertices: each run stops
+    // before its first triangle.
+    scratch.file("short.txt", straightPath(32769));
+    scratch.file("long.txt", straightPath(65537));
+    const std::string before = "the user's own mesh\n";
+    scratch.file("big.stl", before);
+    scratch.file("big.ply", before);
+    const struct
+    {
+        Names args;
+        const char* message;
+    } cases[] = {
+        {{"-o", "big.stl", "short.txt"},
+         "tubesweep-mesh: cannot write big.stl: binary STL holds at most 4294967295 triangles, "
+         "this mesh has 4295098368; write OBJ or ASCII STL\n"},
+        {{"--ascii", "-o", "big.ply", "long.txt"},
+         "tubesweep-mesh: cannot write big.ply: PLY holds at most 4294967295 vertices, this mesh "
+         "has 4295163906; write STL\n"},
+    };
+    for (const auto& c : cases)
+    {
+        Names args = c.args;
+        args.insert(args.end(), {"--sides", "65536"});
+        const Finished run = runMesh(args, scratch.dir());
+        EXPECT_EQ(run.status, 2) << c.message;
+        EXPECT_EQ(run.err, c.message);
+        EXPECT_EQ(readFile(scratch / "big.stl"), before);
+        EXPECT_EQ(readFile(scratch / "big.ply"), before);
+        EXPECT_EQ(scratch.names(), (Names{"big.ply", "big.stl", "long.txt", "short.txt"}));
+    }
+}
+
+TEST(MeshToolOutput, RunningOutOfMemoryEndsWithAMessageAndStatusOneAndNoTemporaryFile)
+{
+#ifdef TUBESWEEP_ADDRESS_SANITIZER
+    GTEST_SKIP() << "AddressSanitizer maps more address space than a limit that starves the tool";
+#endif
+    Scratch scratch;
+    const std::string before = "the user's own mesh\n";
+    scratch.file("out.stl", before);
+    // A path that never ends its line grows that line until an allocation fails, long after
+    // the temporary file is made; the tool itself needs about 11 MB.
+    const Finished run = Started({"-o", "out.stl", "-"}, scratch.dir(), "/dev/null",
+                                 "ulimit -v 65536; yes 1 | tr -d '\\n' |")
+                             .wait();
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "tubesweep-mesh: out of memory\n");
+    EXPECT_EQ(readFile(scratch / "out.stl"), before);
+    EXPECT_EQ(scratch.names(), Names{"out.stl"});
 }
 
 TEST(MeshToolOutput, AnInterruptedRunLeavesAnExistingOutAsItWasAndNoTemporaryFile)
