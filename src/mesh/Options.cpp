@@ -68,6 +68,46 @@ const OptionRule& ruleFor(const std::string& spelled)
     throw UsageError("unknown option " + spelled);
 }
 
+// The value of a long option spelled --name=value, which leaves `arg` as --name.
+std::optional<std::string> takeAttachedValue(std::string& arg)
+{
+    const auto equals = arg.find('=');
+    if (arg.compare(0, 2, "--") != 0 || equals == std::string::npos)
+    {
+        return std::nullopt;
+    }
+    std::string value = arg.substr(equals + 1);
+    arg.resize(equals);
+    return value;
+}
+
+// The option argv[i] names, with its value attached or from the next argument, which it then
+// takes by moving i on.
+void applyOption(int& i, int argc, char** argv, Options& options)
+{
+    std::string arg = argv[i];
+    const std::optional<std::string> attached = takeAttachedValue(arg);
+    const OptionRule& rule = ruleFor(arg);
+    if (!rule.takesValue && attached)
+    {
+        throw UsageError(arg + " takes no value");
+    }
+    if (rule.takesValue && !attached && i + 1 >= argc)
+    {
+        throw UsageError(arg + " needs a value");
+    }
+    std::string value;
+    if (attached)
+    {
+        value = *attached;
+    }
+    else if (rule.takesValue)
+    {
+        value = argv[++i];
+    }
+    rule.apply(options, value);
+}
+
 // The options applied in order; the operands, in order, returned.
 std::vector<std::string> applyArguments(int argc, char** argv, Options& options)
 {
@@ -75,34 +115,19 @@ std::vector<std::string> applyArguments(int argc, char** argv, Options& options)
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i)
     {
-        std::string arg = argv[i];
+        const std::string arg = argv[i];
         if (optionsEnded || arg == "-" || arg.empty() || arg[0] != '-')
         {
             operands.push_back(arg);
-            continue;
         }
-        if (arg == "--")
+        else if (arg == "--")
         {
             optionsEnded = true;
-            continue;
         }
-        std::optional<std::string> attached;
-        const auto equals = arg.find('=');
-        if (arg.compare(0, 2, "--") == 0 && equals != std::string::npos)
+        else
         {
-            attached = arg.substr(equals + 1);
-            arg.resize(equals);
+            applyOption(i, argc, argv, options);
         }
-        const OptionRule& rule = ruleFor(arg);
-        if (!rule.takesValue && attached)
-        {
-            throw UsageError(arg + " takes no value");
-        }
-        if (rule.takesValue && !attached && i + 1 >= argc)
-        {
-            throw UsageError(arg + " needs a value");
-        }
-        rule.apply(options, !rule.takesValue ? std::string() : attached ? *attached : argv[++i]);
     }
     return operands;
 }

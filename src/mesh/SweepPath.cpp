@@ -111,6 +111,37 @@ void parseLine(const char* first, const char* last, std::uint64_t line, SweepPat
     path.add(point, radius, line);
 }
 
+// Up to a block of the file; 0 at its end. Throws IoError when reading fails.
+std::size_t readSome(int fd, std::vector<char>& block, const std::string& name)
+{
+    for (;;)
+    {
+        const ssize_t got = ::read(fd, block.data(), block.size());
+        if (got >= 0)
+        {
+            return static_cast<std::size_t>(got);
+        }
+        const int error = errno;
+        if (error != EINTR)
+        {
+            throw IoError("cannot read " + name + ": " + std::strerror(error));
+        }
+    }
+}
+
+bool onOneLine(const SweepPath& path)
+{
+    const Vector3d first = difference(path.points[1], path.points[0]);
+    for (std::size_t i = 2; i < path.size(); ++i)
+    {
+        if (!isZero(cross(first, difference(path.points[i], path.points[0]))))
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
 // The joint at `at` between the segments from `before` and to `after`.
 void checkJoint(const SweepPath& path, std::size_t before, std::size_t at, std::size_t after,
                 std::ostream& warnings)
@@ -149,25 +180,13 @@ SweepPath readPath(int fd, const std::string& name, float defaultRadius, std::os
 {
     SweepPath path;
     path.name = name;
+    const auto parse = [&](const char* first, const char* last, std::uint64_t line)
+    { parseLine(first, last, line, path, defaultRadius, warnings); };
     std::string pending; // a line split across blocks
     std::vector<char> block(readBlock);
     std::uint64_t line = 0;
-    for (;;)
+    while (const std::size_t got = readSome(fd, block, name))
     {
-        const ssize_t got = ::read(fd, block.data(), block.size());
-        if (got < 0)
-        {
-            const int error = errno;
-            if (error == EINTR)
-            {
-                continue;
-            }
-            throw IoError("cannot read " + name + ": " + std::strerror(error));
-        }
-        if (got == 0)
-        {
-            break;
-        }
         const char* first = block.data();
         const char* const last = first + got;
         while (const char* newline =
@@ -176,13 +195,12 @@ SweepPath readPath(int fd, const std::string& name, float defaultRadius, std::os
             ++line;
             if (pending.empty())
             {
-                parseLine(first, newline, line, path, defaultRadius, warnings);
+                parse(first, newline, line);
             }
             else
             {
                 pending.append(first, newline);
-                parseLine(pending.data(), pending.data() + pending.size(), line, path,
-                          defaultRadius, warnings);
+                parse(pending.data(), pending.data() + pending.size(), line);
                 pending.clear();
             }
             first = newline + 1;
@@ -191,8 +209,7 @@ SweepPath readPath(int fd, const std::string& name, float defaultRadius, std::os
     }
     if (!pending.empty())
     {
-        parseLine(pending.data(), pending.data() + pending.size(), line + 1, path, defaultRadius,
-                  warnings);
+        parse(pending.data(), pending.data() + pending.size(), line + 1);
     }
     return path;
 }
@@ -212,13 +229,7 @@ void checkPath(SweepPath& path, bool closed, std::ostream& warnings)
     }
     if (closed)
     {
-        bool flat = true;
-        const Vector3d first = difference(path.points[1], path.points[0]);
-        for (std::size_t i = 2; i < n && flat; ++i)
-        {
-            flat = isZero(cross(first, difference(path.points[i], path.points[0])));
-        }
-        if (flat)
+        if (onOneLine(path))
         {
             throw InputError(path.name +
                              ": a closed path needs three points that are not on one line");
