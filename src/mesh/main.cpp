@@ -65,8 +65,9 @@ std::vector<Vector3> crossSection(const Options& options, float radius)
     return contour;
 }
 
-// What went wrong, for an exception that is none of the tool's own.
-std::string unexpectedFailure(const std::exception_ptr& thrown)
+// What went wrong, for an exception that is none of the tool's own; no allocation, since
+// memory may be what ran out. The text lives as long as the exception being handled.
+const char* unexpectedFailure(const std::exception_ptr& thrown)
 {
     try
     {
