@@ -65,8 +65,8 @@ Svg stripFigure()
     const std::array<std::array<std::string, 2>, 2> segmentFills = {
         {{"#cfe3ff", "#a9cbf5"}, {"#d6f2d0", "#b3e0aa"}}};
 
-    // Triangle t is strip entries t, t + 1, t + 2; those spanning more than two rings are the
-    // joins, the others fill the segment from their lowest ring up.
+    // Triangle t is strip entries t, t + 1, t + 2; those with corners on three rings are the
+    // joins, the others fill the segment from their lower ring up.
     for (std::size_t t = 0; t + 2 < strip.size(); ++t)
     {
         const int rings[] = {ringOf(strip[t]), ringOf(strip[t + 1]), ringOf(strip[t + 2])};
@@ -121,13 +121,13 @@ Svg stripFigure()
                  joined(strip, join, join + 4) + " ... " +
                  joined(strip, strip.size() - 2, strip.size()),
              "font-size=\"13\"");
-    const std::uint32_t lastOfRing0 = strip.at(join - 1), lastOfRing1 = strip.at(join - 2);
+    const std::uint32_t beforeJoin = strip.at(join - 1), twoBeforeJoin = strip.at(join - 2);
     svg.text({left, bottom + 68},
              "red: " + joined(strip, join - 2, join + 1) + " and " +
                  joined(strip, join - 1, join + 2) + " join the two segments; as point " +
-                 std::to_string(lastOfRing0) + " is point " +
-                 std::to_string(samePlace(lastOfRing0)) + " and " + std::to_string(lastOfRing1) +
-                 " is " + std::to_string(samePlace(lastOfRing1)) + ",",
+                 std::to_string(beforeJoin) + " is point " + std::to_string(samePlace(beforeJoin)) +
+                 " and " + std::to_string(twoBeforeJoin) + " is " +
+                 std::to_string(samePlace(twoBeforeJoin)) + ",",
              "font-size=\"13\" fill=\"#d02020\"");
     svg.text({left, bottom + 86}, "they lie along the seam, the line of the rings' first points",
              "font-size=\"13\" fill=\"#d02020\"");
