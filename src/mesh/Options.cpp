@@ -19,7 +19,8 @@ separated by spaces, tabs or commas; blank lines and lines that start with # are
 --demo sweeps the demo's own spiral and circle instead.
 
 Options:
-  -o OUT       the mesh to write; its extension picks the format, in any case:
+  -o OUT, --output OUT
+               the mesh to write; its extension picks the format, in any case:
                .stl binary STL, .obj Wavefront OBJ (text), .ply binary little-endian PLY
   --ascii      text STL or PLY
   --radius R   the polygon's circumradius at points without a radius (default 0.5)
