@@ -155,7 +155,7 @@ run_unit_tests_under_valgrind() {
     | jq -r '.tests | map(select(.command[1] // "" | startswith("--gtest_filter=")))
         | group_by(.command[0])[]
         | .[0].command[0], ([.[].command[1] | ltrimstr("--gtest_filter=")] | join(":"))' \
-    | xargs -d '\n' -n 2 -P "$(nproc)" bash -c 'valgrind_gtest "$@"' _ "$dir/valgrind"
+    | xargs -r -d '\n' -n 2 -P "$(nproc)" bash -c 'valgrind_gtest "$@"' _ "$dir/valgrind"
 }
 
 # project_files: the checkout's own files, relative to ROOT, sorted: tracked or new, never ignored
