@@ -163,7 +163,8 @@ run_unit_tests_under_valgrind() {
 # archive, or a clone on a machine without git, is walked instead.
 project_files() {
   local file
-  if [ -d "$ROOT/.git" ] && command -v git >/dev/null 2>&1; then
+  # A worktree's .git is a file.
+  if [ -e "$ROOT/.git" ] && command -v git >/dev/null 2>&1; then
     git -C "$ROOT" ls-files --cached --others --exclude-standard
   else
     walk_project_files
@@ -175,8 +176,8 @@ project_files() {
 }
 
 # walk_project_files: every file under ROOT but .git and what .gitignore names, one a line. It
-# reads a name or a glob, for folders only when it ends in "/", at any
-# depth or, after a leading "/", at the top; it refuses the patterns it cannot read as git does.
+# reads a name or a glob, for folders only when it ends in "/", at any depth or, after a leading
+# "/", at the top; it refuses the patterns it cannot read as git does.
 walk_project_files() {
   local pattern name number=0 ignored=(-path ./.git)
   while IFS= read -r pattern || [ -n "$pattern" ]; do
