@@ -23,8 +23,9 @@ TEST(MeshToolUsage, HelpShowsHowToRunIt)
     const Finished run = runMesh({"--help"}, scratch.dir());
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out.rfind("Usage: tubesweep-mesh [options] -o OUT PATHFILE\n", 0), 0u);
-    for (const char* option : {"--output OUT", "--demo", "--ascii", "--radius R", "--sides N",
-                               "--no-caps", "--closed", "--uv", ".stl", ".obj", ".ply"})
+    for (const char* option :
+         {"--output OUT", "--demo", "--ascii", "--radius R", "--sides N", "--no-caps", "--closed",
+          "--uv", ".stl", ".obj", ".ply", ".OUT.XXXXXX", "SIGKILL"})
     {
         EXPECT_NE(run.out.find(option), std::string::npos) << option;
     }
