@@ -1,21 +1,16 @@
 // Counting warnings per kind, and the line that stands for those not shown.
 #include "mesh/Warnings.h"
 
+#include <algorithm>
 #include <ostream>
 
 void Warnings::warn(std::string_view kind, const std::string& where, std::string_view text)
 {
-    Kind* found = nullptr;
-    for (Kind& known : kinds)
+    auto found = std::find_if(kinds.begin(), kinds.end(),
+                              [&](const Kind& known) { return known.name == kind; });
+    if (found == kinds.end())
     {
-        if (known.name == kind)
-        {
-            found = &known;
-        }
-    }
-    if (!found)
-    {
-        found = &kinds.emplace_back(Kind{std::string(kind), 0});
+        found = kinds.insert(kinds.end(), Kind{std::string(kind), 0});
     }
     if (++found->count <= shownPerKind)
     {

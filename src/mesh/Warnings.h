@@ -19,8 +19,8 @@ public:
     // warnings in the count of those not shown, as a plural: "points that repeat the one before".
     void warn(std::string_view kind, const std::string& where, std::string_view text);
 
-    // One line for each kind with warnings not shown: "... and 12 more points that repeat ...".
-    // Called once, at the end of a run, whether it succeeded or not.
+    // One line for each kind with warnings not shown: "... and 12 more points that repeat ...",
+    // at the end of a run, whether it succeeded or not; the counts then start again.
     void summarize();
 
 private:
