@@ -11,8 +11,9 @@ static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "binary PLY is written 
 namespace
 {
 
-// Faces index their corners as uint, in either form.
-constexpr FormatLimit vertexIndices = {"vertices", "PLY", uint32Most, "STL"};
+// Faces index their corners as uint, in either form. A tube has more triangles than vertices,
+// so binary STL cannot hold such a mesh either.
+constexpr FormatLimit vertexIndices = {"vertices", "PLY", uint32Most, "OBJ or ASCII STL"};
 
 class PlyWriter : public IndexedWriter
 {

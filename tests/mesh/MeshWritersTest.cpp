@@ -63,10 +63,17 @@ TEST(FormatLimits, EachWriterRefusesAMeshItsFieldsCannotCountBeforeWritingAnythi
         {"stl", true, 32769, ""},
         {"ply", false, 32769, ""}, // a face count in the header's text
         {"ply", false, 65537,
-         "PLY holds at most 4294967295 vertices, this mesh has 4295163906; write STL"},
+         "PLY holds at most 4294967295 vertices, this mesh has 4295163906; write OBJ or ASCII "
+         "STL"},
         {"ply", true, 65537,
-         "PLY holds at most 4294967295 vertices, this mesh has 4295163906; write STL"},
+         "PLY holds at most 4294967295 vertices, this mesh has 4295163906; write OBJ or ASCII "
+         "STL"},
+        // What PLY suggests takes the mesh; binary STL, which it does not suggest, cannot.
         {"obj", false, 65537, ""},
+        {"stl", true, 65537, ""},
+        {"stl", false, 65537,
+         "binary STL holds at most 4294967295 triangles, this mesh has 8590065664; write OBJ or "
+         "ASCII STL"},
     };
     for (const auto& c : cases)
     {
