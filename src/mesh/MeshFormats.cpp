@@ -51,9 +51,9 @@ std::string lowerCaseExtension(const std::string& path)
 const std::vector<MeshFormat>& meshFormats()
 {
     static const std::vector<MeshFormat> formats = {
-        {"stl", "STL", "binary STL", true, false, makeStlWriter},
-        {"obj", "OBJ", "Wavefront OBJ (text)", false, true, makeObjWriter},
-        {"ply", "PLY", "binary little-endian PLY", true, true, makePlyWriter},
+        {"stl", "STL", "binary STL", true, false, false, makeStlWriter},
+        {"obj", "OBJ", "Wavefront OBJ (text)", false, true, true, makeObjWriter},
+        {"ply", "PLY", "binary little-endian PLY", true, true, true, makePlyWriter},
     };
     return formats;
 }
