@@ -204,6 +204,10 @@ Options:
            formatNames(&MeshFormat::textureCoordinates, "and") + R"(: u along the path, v round it
   -h, --help   show this help
 
+Every file is one closed solid by index, open only at the ends --no-caps leaves: faces share
+their vertices across joints, caps and seams.
+)" + formatContents() +
+           R"(
 Exit status: 0 written; 1 reading or writing failed, or the run itself did (out of memory);
 2 bad input or usage, or a mesh with more triangles or vertices than OUT's format can count.
 )";

@@ -3,18 +3,17 @@
 // position, in every format and form, open or closed, with texture coordinates or without; an
 // uncapped tube is open at exactly its two end rings.
 #include "MeshFile.h"
+#include "TestPaths.h"
 #include "ToolRun.h"
 
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
-#include <sstream>
 
 namespace
 {
 
 using namespace meshtool;
-constexpr double pi = 3.14159265358979323846;
 constexpr int sides = 12;
 
 // The plane square to the path at one of its ends.
@@ -33,41 +32,6 @@ struct Shape
     std::vector<End> openEnds;
 };
 
-std::string pointsText(const std::vector<std::array<double, 4>>& points)
-{
-    std::ostringstream text;
-    text.precision(9);
-    for (const auto& [x, y, z, radius] : points)
-    {
-        text << x << " " << y << " " << z << " " << radius << "\n";
-    }
-    return text.str();
-}
-
-// A climbing coil whose radius swells and shrinks along it: every joint a crease.
-std::string coil()
-{
-    std::vector<std::array<double, 4>> points;
-    for (int i = 0; i < 40; ++i)
-    {
-        points.push_back({2 * std::cos(0.3 * i), 2 * std::sin(0.3 * i), 0.2 * i,
-                          0.3 + 0.15 * std::sin(0.4 * i)});
-    }
-    return pointsText(points);
-}
-
-std::string trefoil(int count)
-{
-    std::vector<std::array<double, 4>> points;
-    for (int i = 0; i < count; ++i)
-    {
-        const double t = 2 * pi * i / count;
-        points.push_back({std::sin(t) + 2 * std::sin(2 * t), std::cos(t) - 2 * std::cos(2 * t),
-                          -std::sin(3 * t), 0.4});
-    }
-    return pointsText(points);
-}
-
 std::vector<Shape> shapes()
 {
     const std::string rightAngle = "0 0 0\n2 0 0\n2 2 0\n";
@@ -80,8 +44,8 @@ std::vector<Shape> shapes()
          false,
          false,
          {{{0, 0, 0}, {1, 0, 0}}, {{2, 2, 0}, {0, 1, 0}}}},
-        {"a capped coil of many radii", coil(), {}, 40, false, true, {}},
-        {"a closed trefoil", trefoil(90), {"--closed"}, 90, true, false, {}},
+        {"a capped coil of many radii", coilPath(), {}, 40, false, true, {}},
+        {"a closed trefoil", trefoilPath(90), {"--closed"}, 90, true, false, {}},
     };
 }
 
