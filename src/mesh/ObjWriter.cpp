@@ -22,8 +22,7 @@ public:
 
     void ring(std::uint64_t index, const TubeRing& ring, const RingNormals& normals) override
     {
-        const bool caps[] = {layout.caps && index == layout.capRing(true),
-                             layout.caps && index == layout.capRing(false)};
+        const bool caps[] = {layout.capsRing(true, index), layout.capsRing(false, index)};
         if (caps[0])
         {
             position(ring.centre);
@@ -51,7 +50,7 @@ public:
         }
         for (bool start : {true, false})
         {
-            if (caps[start ? 0 : 1])
+            if (layout.capsRing(start, index))
             {
                 cap(start);
             }
@@ -112,7 +111,7 @@ private:
     Indices sideCorner(std::uint64_t index, const Corner& corner) const
     {
         const bool here = corner.ring == index;
-        const std::uint64_t point = corner.around % layout.sides;
+        const std::uint64_t point = layout.pointOf(corner.around);
         return {corner.vertex, (here ? current : previous).texture + corner.around,
                 here ? current.incoming + point : previous.outgoing + point};
     }

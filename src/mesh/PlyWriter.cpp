@@ -51,8 +51,7 @@ public:
         {
             ringU.push_back(ring.u);
         }
-        const bool caps[] = {layout.caps && index == layout.capRing(true),
-                             layout.caps && index == layout.capRing(false)};
+        const bool caps[] = {layout.capsRing(true, index), layout.capsRing(false, index)};
         if (caps[0])
         {
             vertex(ring.centre, capNormals[0]);
@@ -61,15 +60,7 @@ public:
         {
             for (std::uint64_t j = 0; j < layout.sides; ++j)
             {
-                const bool both = !normals.incoming.empty() && !normals.outgoing.empty();
-                Vector3 normal =
-                    normals.incoming.empty() ? normals.outgoing[j] : normals.incoming[j];
-                normal = both ? creaseNormal(normal, normals.outgoing[j]) : normal;
-                for (int end : {0, 1})
-                {
-                    normal = caps[end] ? creaseNormal(normal, capNormals[end]) : normal;
-                }
-                vertex(ring.points[j], normal);
+                vertex(ring.points[j], meanNormal(normals, j, caps));
             }
         }
         if (caps[1])
@@ -80,14 +71,27 @@ public:
 
     void end() override
     {
-        layout.allTriangles(
-            [this](const Corner& a, const Corner& b, const Corner& c) {
-                triangle({a, b, c});
-            });
+        layout.allTriangles([this](const Corner& a, const Corner& b, const Corner& c)
+                            { triangle(a, b, c); });
     }
 
 private:
     using Corner = TubeLayout::Corner;
+
+    // The mean of the normals of every surface that meets at point j: a side or two, a cap.
+    Vector3 meanNormal(const RingNormals& normals, std::size_t j, const bool (&caps)[2]) const
+    {
+        Vector3 normal = normals.incoming.empty() ? normals.outgoing[j] : normals.incoming[j];
+        if (!normals.incoming.empty() && !normals.outgoing.empty())
+        {
+            normal = creaseNormal(normal, normals.outgoing[j]);
+        }
+        for (int end : {0, 1})
+        {
+            normal = caps[end] ? creaseNormal(normal, capNormals[end]) : normal;
+        }
+        return normal;
+    }
 
     void vertex(const Vector3& position, const Vector3& normal)
     {
@@ -108,18 +112,16 @@ private:
         out.advanceTo(putText(text, "\n"));
     }
 
-    void triangle(const Corner (&corners)[3])
+    void triangle(const Corner& a, const Corner& b, const Corner& c)
     {
-        const std::uint32_t indices[] = {std::uint32_t(corners[0].vertex),
-                                         std::uint32_t(corners[1].vertex),
-                                         std::uint32_t(corners[2].vertex)};
-        Texture textures[3] = {};
+        const std::uint32_t indices[] = {std::uint32_t(a.vertex), std::uint32_t(b.vertex),
+                                         std::uint32_t(c.vertex)};
+        Texture textures[3];
         if (uv)
         {
-            for (int i = 0; i < 3; ++i)
-            {
-                textures[i] = texture.at(corners[i], ringU[corners[i].ring]);
-            }
+            textures[0] = texture.at(a, ringU[a.ring]);
+            textures[1] = texture.at(b, ringU[b.ring]);
+            textures[2] = texture.at(c, ringU[c.ring]);
         }
         if (!ascii)
         {

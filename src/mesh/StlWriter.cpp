@@ -64,17 +64,17 @@ public:
     {
         if (index > 0)
         {
-            layout.segmentTriangles(index, triangles(
-                                               [&](const Corner& corner) -> const Vector3&
-                                               {
-                                                   const TubeRing& from =
-                                                       corner.ring == index ? ring : previous;
-                                                   return from.points[corner.around % layout.sides];
-                                               }));
+            layout.segmentTriangles(
+                index, triangles(
+                           [&](const Corner& corner) -> const Vector3&
+                           {
+                               const TubeRing& from = corner.ring == index ? ring : previous;
+                               return from.points[layout.pointOf(corner.around)];
+                           }));
         }
         for (bool start : {true, false})
         {
-            if (layout.caps && index == layout.capRing(start))
+            if (layout.capsRing(start, index))
             {
                 layout.capTriangles(start, triangles(
                                                [&](const Corner& corner) -> const Vector3& {

@@ -3,6 +3,8 @@
 
 #include "mesh/Vector3d.h"
 
+#include <cmath>
+
 namespace
 {
 
@@ -33,13 +35,16 @@ void sideNormals(const TubeRing& ring, const Vector3& neighbourCentre, float nei
     const bool hasAxis = span > 0;
     const Vector3d along = hasAxis ? scaled(axis, 1 / span) : Vector3d{0, 0, 0};
     const double slope = hasAxis ? (double(ring.radius) - neighbourRadius) / span : 0;
+    // The radial unit vector less `slope` along the axis, square to it: 1 + slope^2 long.
+    const double shortened = 1 / std::sqrt(1 + slope * slope);
+    const Vector3d tilt = scaled(along, slope * shortened);
     normals.clear();
     for (const Vector3& point : ring.points)
     {
         const Vector3d offset = difference(point, ring.centre);
         const Vector3d radial = minus(offset, scaled(along, dot(offset, along)));
-        normals.push_back(
-            unitFloat(minus(scaled(radial, 1 / length(radial)), scaled(along, slope))));
+        const Vector3d normal = minus(scaled(radial, shortened / length(radial)), tilt);
+        normals.emplace_back(float(normal.x), float(normal.y), float(normal.z));
     }
 }
 

@@ -47,19 +47,27 @@ struct TubeLayout
         return start ? 0 : capVertices() + storedRings() * sides;
     }
     std::uint64_t capRing(bool start) const { return start ? 0 : rings - 1; }
+    // Whether the start (or end) cap closes the tube at `ring`.
+    bool capsRing(bool start, std::uint64_t ring) const { return caps && ring == capRing(start); }
 
-    Corner ringCorner(std::uint64_t ring, std::uint64_t around, Part part = Part::side) const
+    // The ring's point a corner is on: `around`, but point 0 at the seam's end.
+    std::uint64_t pointOf(std::uint64_t around) const { return around < sides ? around : 0; }
+
+    // Point `around` (0 to sides) of a ring whose vertices start at `base`.
+    Corner ringCorner(std::uint64_t base, std::uint64_t ring, std::uint64_t around,
+                      Part part = Part::side) const
     {
-        return {ringBase(ring) + around % sides, ring, around, part};
+        return {base + pointOf(around), ring, around, part};
     }
 
     // The triangles between ring - 1 and ring, as emit(a, b, c).
     template <typename Emit> void segmentTriangles(std::uint64_t ring, Emit emit) const
     {
+        const std::uint64_t from = ringBase(ring - 1), to = ringBase(ring);
         for (std::uint64_t j = 0; j < sides; ++j)
         {
-            const Corner a = ringCorner(ring - 1, j), ak = ringCorner(ring - 1, j + 1);
-            const Corner b = ringCorner(ring, j), bk = ringCorner(ring, j + 1);
+            const Corner a = ringCorner(from, ring - 1, j), ak = ringCorner(from, ring - 1, j + 1);
+            const Corner b = ringCorner(to, ring, j), bk = ringCorner(to, ring, j + 1);
             emit(a, ak, b);
             emit(ak, bk, b);
         }
@@ -68,12 +76,12 @@ struct TubeLayout
     // A fan round the cap's centre, facing back along the path at the start, forward at the end.
     template <typename Emit> void capTriangles(bool start, Emit emit) const
     {
-        const std::uint64_t ring = capRing(start);
+        const std::uint64_t ring = capRing(start), base = ringBase(ring);
         const Corner centre = {capCentre(start), ring, 0, Part::capCentre};
         for (std::uint64_t j = 0; j < sides; ++j)
         {
-            const Corner rim = ringCorner(ring, j, Part::capRim);
-            const Corner next = ringCorner(ring, (j + 1) % sides, Part::capRim);
+            const Corner rim = ringCorner(base, ring, j, Part::capRim);
+            const Corner next = ringCorner(base, ring, (j + 1) % sides, Part::capRim);
             if (start)
             {
                 emit(centre, next, rim);

@@ -75,12 +75,13 @@ void expectOpenAtTheEndRingsOnly(const MeshFile& mesh, const Topology& topology,
     std::vector<int> edgesAt(ends.size());
     for (const auto& [from, to] : topology.boundary)
     {
-        const auto end = std::find_if(ends.begin(), ends.end(),
-                                      [&](const End& at)
-                                      {
-                                          return std::abs(along(mesh.positions[from], at)) < 1e-6 &&
-                                                 std::abs(along(mesh.positions[to], at)) < 1e-6;
-                                      });
+        const Point& a = mesh.positions[from];
+        const Point& b = mesh.positions[to];
+        const auto end =
+            std::find_if(ends.begin(), ends.end(),
+                         [&](const End& at) {
+                             return std::abs(along(a, at)) < 1e-6 && std::abs(along(b, at)) < 1e-6;
+                         });
         if (end == ends.end())
         {
             ADD_FAILURE() << "an open edge away from the ends: " << from << " to " << to;
