@@ -32,7 +32,9 @@ struct TubeShape
 // a format that writes none.
 struct RingNormals
 {
-    std::vector<Vector3> incoming; // the side from the ring before: none at an open path's start
+    // The side from the ring before: none at an open path's start; a closed loop's ring 0 has
+    // the closing segment's.
+    std::vector<Vector3> incoming;
     std::vector<Vector3> outgoing; // the side to the ring after: none at the last ring
 };
 
@@ -41,7 +43,8 @@ class MeshWriter
 public:
     virtual ~MeshWriter() = default;
     virtual void begin() = 0;
-    // Each ring in turn, with the start cap after ring 0 and the end cap after the last ring.
+    // Each ring in turn, from ring 0; the writer closes the end rings with caps where the layout
+    // has them.
     virtual void ring(std::uint64_t index, const TubeRing& ring, const RingNormals& normals) = 0;
     virtual void end() = 0;
 };
