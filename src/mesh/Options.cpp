@@ -218,6 +218,10 @@ Lines longer than )" +
            std::to_string(Warnings::shownPerKind) + R"( of each kind, then one
 line counting the rest.
 
+Every file is one closed solid by index, open only at the ends --no-caps leaves: faces share
+their vertices across joints, caps and seams.
+)" + formatContents() +
+           R"(
 Exit status: 0 written; 1 reading or writing failed, or the run itself did (out of memory);
 2 bad input or usage, or a mesh with more triangles or vertices than OUT's format can count.
 )";

@@ -195,7 +195,7 @@ TEST(MeshToolOutput, AMeshTooLargeForItsFormatNamesOutAndLeavesItAsItWas)
          "this mesh has 4295098368; write OBJ or ASCII STL\n"},
         {{"--ascii", "-o", "big.ply", "long.txt"},
          "tubesweep-mesh: cannot write big.ply: PLY holds at most 4294967295 vertices, this mesh "
-         "has 4295163906; write OBJ or ASCII STL\n"},
+         "has 4295032834; write OBJ or ASCII STL\n"},
     };
     for (const auto& c : cases)
     {
