@@ -1,6 +1,6 @@
-// The one temporary file a run has at a time, which every signal that would end the process
-// removes first. Each call runs with those signals held, so a signal sees the name either
-// whole or not at all.
+// POSIX's side of the one temporary file a run has at a time (PosixFiles.cpp), which every
+// signal that would end the process removes first. Each call runs with those signals held, so a
+// signal sees the name either whole or not at all.
 #pragma once
 
 #include <string>

@@ -2,6 +2,7 @@
 #include "mesh/SweepPath.h"
 
 #include "mesh/Errors.h"
+#include "mesh/PlatformFiles.h"
 #include "mesh/Vector3d.h"
 #include "mesh/Warnings.h"
 
@@ -11,7 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <unistd.h>
 
 namespace
 {
@@ -115,19 +115,13 @@ void parseLine(const char* first, const char* last, std::uint64_t line, SweepPat
 // Up to a block of the file; 0 at its end. Throws IoError when reading fails.
 std::size_t readSome(int fd, std::vector<char>& block, const std::string& name)
 {
-    for (;;)
+    const std::ptrdiff_t got = platformFiles::readSome(fd, block.data(), block.size());
+    if (got < 0)
     {
-        const ssize_t got = ::read(fd, block.data(), block.size());
-        if (got >= 0)
-        {
-            return static_cast<std::size_t>(got);
-        }
         const int error = errno;
-        if (error != EINTR)
-        {
-            throw IoError("cannot read " + name + ": " + std::strerror(error));
-        }
+        throw IoError("cannot read " + name + ": " + std::strerror(error));
     }
+    return static_cast<std::size_t>(got);
 }
 
 bool onOneLine(const SweepPath& path)

@@ -4,7 +4,7 @@
 #include "mesh/MeshFormats.h"
 #include "mesh/Options.h"
 #include "mesh/OutputFile.h"
-#include "mesh/StandardStreams.h"
+#include "mesh/PlatformFiles.h"
 #include "mesh/SweepPath.h"
 #include "mesh/TubeMesh.h"
 #include "mesh/Warnings.h"
@@ -12,10 +12,8 @@
 #include <cerrno>
 #include <cstring>
 #include <exception>
-#include <fcntl.h>
 #include <iostream>
 #include <new>
-#include <unistd.h>
 
 namespace
 {
@@ -40,9 +38,9 @@ SweepPath readPathFile(const std::string& name, float radius, Warnings& warnings
 {
     if (name == "-")
     {
-        return readPath(STDIN_FILENO, "<stdin>", radius, warnings);
+        return readPath(platformFiles::standardInput, "<stdin>", radius, warnings);
     }
-    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = platformFiles::openForReading(name);
     if (fd < 0)
     {
         const int error = errno;
@@ -51,7 +49,7 @@ SweepPath readPathFile(const std::string& name, float radius, Warnings& warnings
     struct Closer
     {
         int fd;
-        ~Closer() { ::close(fd); }
+        ~Closer() { platformFiles::closeFile(fd); }
     } closer{fd};
     return readPath(fd, name, radius, warnings);
 }
@@ -80,8 +78,14 @@ void showHelp()
 
 void run(int argc, char** argv, Warnings& warnings)
 {
-    holdStandardStreams();
-    const Options options = parseOptions(argc, argv);
+    platformFiles::prepareStandardStreams();
+    std::vector<std::string> arguments = platformFiles::arguments(argc, argv);
+    std::vector<char*> pointers;
+    for (std::string& argument : arguments)
+    {
+        pointers.push_back(argument.data());
+    }
+    const Options options = parseOptions(static_cast<int>(pointers.size()), pointers.data());
     if (options.help)
     {
         showHelp();

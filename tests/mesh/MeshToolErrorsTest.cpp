@@ -17,6 +17,21 @@ using Names = std::vector<std::string>;
 
 constexpr const char* hint = "Try 'tubesweep-mesh --help' for more information.\n";
 
+// A message that ends with the system's reason. Windows words its reasons its own way (and wine
+// its own again), so there the message is compared up to the reason, which must be there.
+void expectEndingInReason(const std::string& said, const std::string& expected)
+{
+    if (!onWindows)
+    {
+        EXPECT_EQ(said, expected);
+        return;
+    }
+    const std::size_t reason = expected.rfind(": ") + 2;
+    EXPECT_EQ(said.substr(0, reason), expected.substr(0, reason));
+    EXPECT_GT(said.size(), reason + 1) << said;
+    EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
+}
+
 TEST(MeshToolUsage, HelpShowsHowToRunIt)
 {
     Scratch scratch;
@@ -157,7 +172,7 @@ TEST(MeshToolOutput, AFailedRunLeavesAnExistingOutAsItWasAndNoTemporaryFile)
     {
         const Finished run = Started(c.args, scratch.dir(), "/dev/null", c.shellPrefix).wait();
         EXPECT_EQ(run.status, c.status) << c.message;
-        EXPECT_EQ(run.err, c.message);
+        expectEndingInReason(run.err, c.message);
         EXPECT_EQ(readFile(scratch / "out.stl"), before);
         EXPECT_EQ(scratch.names(), (Names{"bad.txt", "folder.stl", "good.txt", "out.stl"}));
         EXPECT_TRUE(std::filesystem::is_empty(scratch / "folder.stl"));
@@ -212,6 +227,10 @@ TEST(MeshToolOutput, AMeshTooLargeForItsFormatNamesOutAndLeavesItAsItWas)
 
 TEST(MeshToolOutput, RunningOutOfMemoryEndsWithAMessageAndStatusOneAndNoTemporaryFile)
 {
+    if (onWindows)
+    {
+        GTEST_SKIP() << "wine itself reserves more address space than the limit allows";
+    }
 #ifdef TUBESWEEP_ADDRESS_SANITIZER
     GTEST_SKIP() << "AddressSanitizer maps more address space than a limit that starves the tool";
 #endif
@@ -263,6 +282,10 @@ class MeshToolSignals : public ::testing::TestWithParam<StoppingSignal>
 
 TEST_P(MeshToolSignals, ASignalThatEndsTheRunTakesTheTemporaryFileAndLeavesOutAsItWas)
 {
+    if (onWindows && GetParam().number != SIGINT)
+    {
+        GTEST_SKIP() << "Windows has no POSIX signals; wine turns SIGINT into the Ctrl+C event";
+    }
     Scratch scratch;
     const std::string before = "the user's own mesh\n";
     scratch.file("out.ply", before);
@@ -271,8 +294,10 @@ TEST_P(MeshToolSignals, ASignalThatEndsTheRunTakesTheTemporaryFileAndLeavesOutAs
     ASSERT_EQ(running.size(), 3u); // .stdout and out.ply beside it
     EXPECT_TRUE(isTemporaryOf(running[0], "out.ply")) << running[0];
     started.signal(GetParam().number);
-    const Finished run = started.wait();
-    EXPECT_EQ(run.signal, GetParam().number);
+    const Finished run = started.waitWithInputOpen();
+    // STATUS_CONTROL_C_EXIT, of which wine's exit status keeps the low byte.
+    EXPECT_EQ(run.status, onWindows ? 0x3a : -1);
+    EXPECT_EQ(run.signal, onWindows ? 0 : GetParam().number);
     EXPECT_EQ(readFile(scratch / "out.ply"), before);
     EXPECT_EQ(scratch.names(), Names{"out.ply"});
 }
@@ -294,6 +319,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(MeshToolOutput, ASignalTheRunBringsOnItselfTakesTheTemporaryFileToo)
 {
+    if (onWindows)
+    {
+        GTEST_SKIP() << "Windows has no SIGPIPE or SIGXFSZ: a write that fails is an error, as "
+                        "in AFailedRunLeavesAnExistingOutAsItWasAndNoTemporaryFile";
+    }
     const std::string before = "the user's own mesh\n";
     {
         // Standard error read by a program that has gone, as with `2>&1 | head -1`.
@@ -321,6 +351,11 @@ TEST(MeshToolOutput, ASignalTheRunBringsOnItselfTakesTheTemporaryFileToo)
 
 TEST(MeshToolOutput, ASignalTheCallerIgnoresStaysIgnored)
 {
+    if (onWindows)
+    {
+        GTEST_SKIP() << "Windows has no signals to ignore: a Ctrl+C the caller ignores is a "
+                        "console flag, with which no handler is called";
+    }
     Scratch scratch;
     Started started = startedReading(scratch, {"-o", "out.ply", "-"}, "trap '' USR1 TERM;");
     // Discarded as it is sent: nothing is left to arrive later.
@@ -389,7 +424,14 @@ TEST(MeshToolStreams, AClosedOrFullStandardStreamFailsAsItWouldAndNoFileTakesIts
     {
         const Finished run = Started(c.args, scratch.dir(), "/dev/null", c.shellPrefix).wait();
         EXPECT_EQ(run.status, c.status) << c.shellPrefix;
-        EXPECT_EQ(run.err, c.message);
+        if (*c.message)
+        {
+            expectEndingInReason(run.err, c.message);
+        }
+        else
+        {
+            EXPECT_EQ(run.err, "");
+        }
         if (c.status == 0)
         {
             EXPECT_TRUE(readFile(scratch / "out.ply") == mesh) << c.shellPrefix;
@@ -397,6 +439,56 @@ TEST(MeshToolStreams, AClosedOrFullStandardStreamFailsAsItWouldAndNoFileTakesIts
         std::filesystem::remove(scratch / "out.ply");
         EXPECT_EQ(scratch.names(), Names{"path.txt"}) << c.shellPrefix;
     }
+}
+
+TEST(MeshToolInput, APathFileWithCrlfLineEndsGivesTheMeshAndWarningsOfItsLfForm)
+{
+    Scratch scratch;
+    const std::string mesh = meshOf(scratch, "ply");
+    std::string crlf;
+    for (const char c : std::string(warnedPath))
+    {
+        crlf += c == '\n' ? "\r\n" : std::string(1, c);
+    }
+    scratch.file("path.txt", crlf);
+    const Finished run = runMesh({"-o", "out.ply", "path.txt"}, scratch.dir());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "path.txt:3: warning: the point repeats the one before; dropped\n");
+    EXPECT_TRUE(readFile(scratch / "out.ply") == mesh);
+}
+
+TEST(MeshToolOutput, NamesBeyondAsciiAreTakenAsGivenInUtf8)
+{
+    Scratch scratch;
+    // Two bytes, three, and four: a character beyond UTF-16's first 65536.
+    const std::string path = "p\xc3\xa4th\xe2\x82\xac.txt";
+    const std::string out = "\xc3\xbc\xf0\x9d\x84\x9e.obj";
+    scratch.file(path, warnedPath);
+    const Finished run = runMesh({"-o", out, path}, scratch.dir());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, path + ":3: warning: the point repeats the one before; dropped\n");
+    EXPECT_EQ(scratch.names(), (Names{path, out}));
+    EXPECT_EQ(readFile(scratch / out).rfind("# tubesweep-mesh\n", 0), 0u);
+
+    const std::string missing = "\xe2\x9c\x97.txt";
+    EXPECT_EQ(runMesh({"-o", out, missing}, scratch.dir()).err,
+              "tubesweep-mesh: cannot open " + missing + ": No such file or directory\n");
+}
+
+TEST(MeshToolOutput, ADeviceNamedAsOutIsWrittenStraightInto)
+{
+    if (!onWindows)
+    {
+        GTEST_SKIP() << "POSIX devices are in "
+                        "AFifoOrACharacterDeviceIsWrittenStraightIntoAndAnyOtherFileRefused";
+    }
+    Scratch scratch;
+    scratch.file("path.txt", warnedPath);
+    // NUL with any extension is the device on Windows.
+    const Finished run = runMesh({"-o", "NUL.stl", "path.txt"}, scratch.dir());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "path.txt:3: warning: the point repeats the one before; dropped\n");
+    EXPECT_EQ(scratch.names(), Names{"path.txt"});
 }
 
 TEST(MeshToolInput, WarningsOfAKindAreShownUpToTenThenCountedInOneLine)
@@ -457,6 +549,10 @@ fs::perms modeOf(const fs::path& path)
 
 TEST(MeshToolOutput, AReplacedOutKeepsItsPermissionsAndANewOneGetsThoseTheUmaskAllows)
 {
+    if (onWindows)
+    {
+        GTEST_SKIP() << "Windows has no permission bits: OUT gets those the folder gives new files";
+    }
     const struct
     {
         int existing; // -1: no OUT before the run
@@ -485,6 +581,10 @@ TEST(MeshToolOutput, AReplacedOutKeepsItsPermissionsAndANewOneGetsThoseTheUmaskA
 
 TEST(MeshToolOutput, ALinkedOutIsWrittenThroughTheLinkAndAHardLinkKeepsTheOldFile)
 {
+    if (onWindows)
+    {
+        GTEST_SKIP() << "the Windows build replaces a link named OUT, as MoveFileExW does";
+    }
     Scratch scratch;
     const std::string mesh = meshOf(scratch, "stl");
     scratch.file("path.txt", warnedPath);
@@ -512,6 +612,11 @@ TEST(MeshToolOutput, ALinkedOutIsWrittenThroughTheLinkAndAHardLinkKeepsTheOldFil
 
 TEST(MeshToolOutput, AFifoOrACharacterDeviceIsWrittenStraightIntoAndAnyOtherFileRefused)
 {
+    if (onWindows)
+    {
+        GTEST_SKIP() << "Windows has no FIFOs or POSIX devices: NUL is in "
+                        "ADeviceNamedAsOutIsWrittenStraightInto";
+    }
     Scratch scratch;
     const std::string mesh = meshOf(scratch, "stl");
     scratch.file("path.txt", warnedPath);
@@ -558,6 +663,11 @@ TEST(MeshToolOutput, AFifoOrACharacterDeviceIsWrittenStraightIntoAndAnyOtherFile
 
 TEST(MeshToolOutput, AnOutNameOfTheLongestLengthGetsAShortenedTemporaryName)
 {
+    if (onWindows)
+    {
+        GTEST_SKIP() << "Windows counts a name's 255 in UTF-16 units, which wine stores as more "
+                        "UTF-8 bytes than Linux takes";
+    }
     Scratch scratch;
     // 255 bytes, the most a name can have; the temporary name's stem is cut before a character.
     std::string out;

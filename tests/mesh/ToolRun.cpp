@@ -41,18 +41,26 @@ std::vector<std::string> Scratch::names() const
 namespace
 {
 
+// The program, after the launcher that starts it where there is one.
+std::vector<std::string> programLine()
+{
+    if (*TUBESWEEP_MESH_LAUNCHER)
+    {
+        return {TUBESWEEP_MESH_LAUNCHER, TUBESWEEP_MESH_PROGRAM};
+    }
+    return {TUBESWEEP_MESH_PROGRAM};
+}
+
 [[noreturn]] void execMesh(const std::vector<std::string>& args, const std::string& shellPrefix)
 {
     std::vector<std::string> line;
     if (!shellPrefix.empty())
     {
-        // The program's path and arguments as the shell's own "$@".
-        line = {"/bin/sh", "-c", shellPrefix + " exec \"$0\" \"$@\"", TUBESWEEP_MESH_PROGRAM};
+        // The program's path and arguments as the shell's own "$0" and "$@".
+        line = {"/bin/sh", "-c", shellPrefix + " exec \"$0\" \"$@\""};
     }
-    else
-    {
-        line = {TUBESWEEP_MESH_PROGRAM};
-    }
+    const std::vector<std::string> program = programLine();
+    line.insert(line.end(), program.begin(), program.end());
     line.insert(line.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& arg : line)
@@ -78,6 +86,22 @@ void enterChild(const fs::path& dir)
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
     const rlimit noCore = {0, 0};
     ::setrlimit(RLIMIT_CORE, &noCore);
+}
+
+// A Windows program's text as LF text.
+std::string withLineFeeds(std::string text)
+{
+    if (!onWindows)
+    {
+        return text;
+    }
+    std::string::size_type at = 0;
+    while ((at = text.find("\r\n", at)) != std::string::npos)
+    {
+        text.erase(at, 1);
+        ++at;
+    }
+    return text;
 }
 
 void redirect(int fd, const fs::path& path, int flags)
@@ -187,6 +211,7 @@ std::string Started::errorLine()
             break;
         }
     }
+    line = withLineFeeds(line);
     errorsRead += line;
     return line;
 }
@@ -209,6 +234,11 @@ Finished Started::wait()
         ::close(inputPipe);
         inputPipe = -1;
     }
+    return waitWithInputOpen();
+}
+
+Finished Started::waitWithInputOpen()
+{
     // Read to its end before waiting, so a program with more to say never stalls on the pipe.
     while (!errorLine().empty())
     {
@@ -225,8 +255,8 @@ Finished Started::wait()
     {
         finished.signal = WTERMSIG(raw);
     }
-    finished.out = readFile(dir / ".stdout");
-    finished.err = errorsPiped ? errorsRead : readFile(dir / ".stderr");
+    finished.out = withLineFeeds(readFile(dir / ".stdout"));
+    finished.err = errorsPiped ? errorsRead : withLineFeeds(readFile(dir / ".stderr"));
     fs::remove(dir / ".stdout");
     fs::remove(dir / ".stderr");
     return finished;

@@ -12,6 +12,10 @@
 namespace meshtool
 {
 
+// Whether the program is the cross-built tubesweep-mesh.exe, started under wine. Its standard
+// output and error are text there, with CRLF line ends, which the harness reads back as LF.
+constexpr bool onWindows = TUBESWEEP_MESH_ON_WINDOWS;
+
 struct Finished
 {
     int status = -1; // the exit status, or -1 when a signal ended the program
@@ -59,6 +63,9 @@ public:
     void signal(int number) const;
     // Ends the program's input, then waits for it to end.
     Finished wait();
+    // Waits for the program to end of itself, its input still open: a Windows program handles
+    // a stop on a thread of its own, which an input at its end could overtake.
+    Finished waitWithInputOpen();
 
 private:
     Started() = default;
