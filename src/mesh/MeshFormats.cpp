@@ -12,6 +12,8 @@ std::unique_ptr<MeshWriter> makeObjWriter(OutputFile& out, const TubeShape& shap
                                           const MeshStyle& style);
 std::unique_ptr<MeshWriter> makePlyWriter(OutputFile& out, const TubeShape& shape,
                                           const MeshStyle& style);
+std::unique_ptr<MeshWriter> makeGlbWriter(OutputFile& out, const TubeShape& shape,
+                                          const MeshStyle& style);
 
 namespace
 {
@@ -51,9 +53,10 @@ std::string lowerCaseExtension(const std::string& path)
 const std::vector<MeshFormat>& meshFormats()
 {
     static const std::vector<MeshFormat> formats = {
-        {"stl", "STL", "binary STL", true, false, makeStlWriter},
-        {"obj", "OBJ", "Wavefront OBJ (text)", false, true, makeObjWriter},
-        {"ply", "PLY", "binary little-endian PLY", true, true, makePlyWriter},
+        {"stl", "STL", "binary STL", true, false, false, makeStlWriter},
+        {"obj", "OBJ", "Wavefront OBJ (text)", false, true, false, makeObjWriter},
+        {"ply", "PLY", "binary little-endian PLY", true, true, false, makePlyWriter},
+        {"glb", "GLB", "binary glTF 2.0", false, true, true, makeGlbWriter},
     };
     return formats;
 }

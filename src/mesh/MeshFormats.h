@@ -17,6 +17,7 @@ struct MeshFormat
     const char* description; // as --help lists it
     bool textForm;           // --ascii asks for it; the format is binary otherwise
     bool textureCoordinates; // --uv is allowed
+    bool quantization;       // --quantize is allowed
     std::unique_ptr<MeshWriter> (*makeWriter)(OutputFile& out, const TubeShape& shape,
                                               const MeshStyle& style);
 };

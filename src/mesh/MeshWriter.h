@@ -15,6 +15,7 @@ struct MeshStyle
     const MeshFormat* format = nullptr; // a row of meshFormats()
     bool ascii = false;                 // the text form, where the format has one
     bool uv = false;
+    bool quantize = false; // positions and normals as small integers, where the format can
 };
 
 // What a writer writes besides the rings: where every vertex and face goes, and the cross-
@@ -24,12 +25,17 @@ struct TubeShape
     TubeLayout layout;
     const std::vector<Vector3>& contour; // round the origin in z = 0, not closed
     float contourRadius;
+    const std::string& pathName; // as messages name the path: a file, "<stdin>" or "--demo"
 };
 
 class MeshWriter
 {
 public:
     virtual ~MeshWriter() = default;
+    // A writer that must know every ring before it writes (to fit a grid round them) sees each
+    // one first through measure(), from a sweep of its own.
+    virtual bool measuresFirst() const { return false; }
+    virtual void measure(const TubeRing&) {}
     virtual void begin() = 0;
     // A flat cap on the first `sides` points of the ring, facing along `normal`.
     virtual void cap(bool start, const TubeRing& rim, const Vector3& normal) = 0;

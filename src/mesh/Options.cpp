@@ -51,6 +51,8 @@ const OptionRule optionRules[] = {
     {"--sides", nullptr, true, [](Options& o, const std::string& v) { o.sides = parseSides(v); }},
     {"--ascii", nullptr, false, [](Options& o, const std::string&) { o.tube.style.ascii = true; }},
     {"--uv", nullptr, false, [](Options& o, const std::string&) { o.tube.style.uv = true; }},
+    {"--quantize", nullptr, false,
+     [](Options& o, const std::string&) { o.tube.style.quantize = true; }},
     {"--closed", nullptr, false, [](Options& o, const std::string&) { o.tube.closed = true; }},
     {"--demo", nullptr, false, [](Options& o, const std::string&) { o.demo = true; }},
     {"--no-caps", nullptr, false, [](Options& o, const std::string&) { o.tube.caps = false; }},
@@ -146,6 +148,11 @@ void checkRunnable(Options& options, const std::vector<std::string>& operands)
         throw UsageError("--uv needs an " + formatNames(&MeshFormat::textureCoordinates, "or") +
                          " output: " + style.format->name + " has no texture coordinates");
     }
+    if (style.quantize && !style.format->quantization)
+    {
+        throw UsageError("--quantize needs a " + formatNames(&MeshFormat::quantization, "or") +
+                         " output: " + style.format->name + " has no quantised form");
+    }
     if (options.demo)
     {
         if (!operands.empty())
@@ -202,6 +209,8 @@ Options:
   --closed     join the last point to the first: a loop, with no caps
   --uv         texture coordinates in )" +
            formatNames(&MeshFormat::textureCoordinates, "and") + R"(: u along the path, v round it
+  --quantize   positions and normals as small integers in )" +
+           formatNames(&MeshFormat::quantization, "and") + R"( (16 and 8 bits): a smaller file
   -h, --help   show this help
 
 Exit status: 0 written; 1 reading or writing failed, or the run itself did (out of memory);

@@ -158,6 +158,26 @@ void OutputFile::flush()
     used = 0;
 }
 
+void OutputFile::writeAt(std::uint64_t offset, std::string_view bytes)
+{
+    flush();
+    while (!bytes.empty())
+    {
+        const ssize_t written =
+            ::pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(offset));
+        if (written < 0)
+        {
+            if (errno == EINTR)
+            {
+                continue;
+            }
+            failWriting();
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+        offset += static_cast<std::uint64_t>(written);
+    }
+}
+
 void OutputFile::failWriting() const
 {
     const int error = errno;

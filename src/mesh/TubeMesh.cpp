@@ -19,13 +19,22 @@ void writeTube(const SweepPath& path, const std::vector<Vector3>& contour, float
                const TubeOptions& options, OutputFile& out)
 {
     const TubeLayout layout = tubeLayout(path.size(), contour.size(), options);
+    const auto writer = options.style.format->makeWriter(
+        out, {layout, contour, contourRadius, path.name}, options.style);
+    TubeRing ring;
+    if (writer->measuresFirst())
+    {
+        TubeSweep measuring(path, contour, contourRadius, options.closed, layout.seamVertices);
+        for (std::uint64_t i = 0; i < layout.rings; ++i)
+        {
+            measuring.next(ring);
+            writer->measure(ring);
+        }
+    }
     TubeSweep sweep(path, contour, contourRadius, options.closed, layout.seamVertices);
-    const auto writer =
-        options.style.format->makeWriter(out, {layout, contour, contourRadius}, options.style);
     writer->begin();
 
     Progress progress(layout.rings * layout.sides);
-    TubeRing ring;
     for (std::uint64_t i = 0; i < layout.rings; ++i)
     {
         sweep.next(ring);

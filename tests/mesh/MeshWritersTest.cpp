@@ -67,6 +67,9 @@ TEST(FormatLimits, EachWriterRefusesAMeshItsFieldsCannotCountBeforeWritingAnythi
         {"ply", true, 65537,
          "PLY holds at most 4294967295 vertices, this mesh has 4295163906; write STL"},
         {"obj", false, 65537, ""},
+        {"glb", false, 2, ""},
+        {"glb", false, 1366,
+         "binary glTF holds at most 4294967295 bytes, this mesh has 4300211116; write PLY or OBJ"},
     };
     for (const auto& c : cases)
     {
@@ -75,7 +78,9 @@ TEST(FormatLimits, EachWriterRefusesAMeshItsFieldsCannotCountBeforeWritingAnythi
         OutputFile file(out);
         const MeshFormat& format = formatOf(out);
         const MeshStyle style = {&format, c.ascii, false};
-        const auto writer = format.makeWriter(file, {capped(c.points), contour, 0.5f}, style);
+        const std::string pathName = "path.txt";
+        const auto writer =
+            format.makeWriter(file, {capped(c.points), contour, 0.5f, pathName}, style);
         if (*c.message)
         {
             try
