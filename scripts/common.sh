@@ -43,6 +43,20 @@ ensure_packages() {
     "${missing[@]}" >/dev/null
 }
 
+# The glTF readers the mesh tool's .glb files are tested with, from the npm registry at the
+# versions tests/mesh/gltf/package-lock.json locks. Debian's npm only where no npm is on PATH:
+# NodeSource's nodejs, which brings its own, conflicts with it.
+GLTF_PEERS_DIR="$ROOT/tests/mesh/gltf"
+ensure_gltf_peers() {
+  command -v npm >/dev/null 2>&1 || ensure_packages nodejs npm
+  # npm ci starts afresh each time; a copy of the lockfile it installed says it is done.
+  local installed="$GLTF_PEERS_DIR/node_modules/.installed-lock.json"
+  if ! cmp -s "$GLTF_PEERS_DIR/package-lock.json" "$installed"; then
+    npm ci --prefix "$GLTF_PEERS_DIR" --no-audit --no-fund --loglevel=error >/dev/null
+    cp "$GLTF_PEERS_DIR/package-lock.json" "$installed"
+  fi
+}
+
 # start_private_xvfb DIR: an Xvfb on a display it picks itself, logging into DIR. Sets XVFB_PID
 # and XVFB_DISPLAY once it accepts connections; otherwise shows its log and returns 1.
 start_private_xvfb() {

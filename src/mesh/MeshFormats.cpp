@@ -91,11 +91,18 @@ std::string formatNames(bool MeshFormat::*feature, const char* conjunction)
 
 std::string formatList()
 {
-    std::string text;
+    // Lines that fit a terminal, under the help's first line, which starts at column 16.
+    constexpr std::size_t widestLine = 80 - 15;
+    std::string text, line;
     for (const MeshFormat& format : meshFormats())
     {
-        text +=
-            (text.empty() ? "." : ", .") + std::string(format.extension) + " " + format.description;
+        const std::string item = "." + std::string(format.extension) + " " + format.description;
+        if (!line.empty() && line.size() + 2 + item.size() > widestLine)
+        {
+            text += line + ",\n" + std::string(15, ' ');
+            line.clear();
+        }
+        line += (line.empty() ? "" : ", ") + item;
     }
-    return text;
+    return text + line;
 }

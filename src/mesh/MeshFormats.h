@@ -30,5 +30,5 @@ const MeshFormat& formatOf(const std::string& path);
 // The names of the formats that have `feature`, as a list ending in `conjunction`: "OBJ or PLY".
 std::string formatNames(bool MeshFormat::*feature, const char* conjunction);
 
-// Every format as --help lists it: ".stl binary STL, .obj ...".
+// Every format as --help lists it: ".stl binary STL, .obj ...", in lines that fit a terminal.
 std::string formatList();

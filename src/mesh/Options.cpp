@@ -209,8 +209,10 @@ Options:
   --closed     join the last point to the first: a loop, with no caps
   --uv         texture coordinates in )" +
            formatNames(&MeshFormat::textureCoordinates, "and") + R"(: u along the path, v round it
-  --quantize   positions and normals as small integers in )" +
-           formatNames(&MeshFormat::quantization, "and") + R"( (16 and 8 bits): a smaller file
+  --quantize   a smaller )" +
+           formatNames(&MeshFormat::quantization, "or") +
+           R"(: positions, normals and texture coordinates as
+               16-, 8- and 16-bit integers (KHR_mesh_quantization)
   -h, --help   show this help
 
 Exit status: 0 written; 1 reading or writing failed, or the run itself did (out of memory);
