@@ -9,13 +9,16 @@ BUILD_PACKAGES=(g++ cmake make pkg-config freeglut3-dev libglu1-mesa-dev libgl-d
 # display, the tests and the screenshots.
 HEADLESS_PACKAGES=(xvfb xauth x11-utils imagemagick)
 TEST_PACKAGES=("${HEADLESS_PACKAGES[@]}" libgtest-dev libgmock-dev libxtst-dev valgrind jq admesh
-  assimp-utils)
+  assimp-utils blender prusa-slicer)
 # Only ./scripts/test's: the second compiler with its sanitizer runtime and the symbolizer their
 # reports need (Debian's names that follow clang's version), and the source checks.
 CHECK_PACKAGES=(clang libclang-rt-dev llvm clang-format shellcheck)
 BENCH_PACKAGES=(libbenchmark-dev libglm-dev)
 # The Windows cross build and wine to run it (about 1.4 GB); googletest's sources are built too.
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 mingw-w64-tools wine wine64 googletest)
+# The browser build and its tests: Emscripten, Chromium to run the page headless, Node for
+# puppeteer-core, Python to serve the page. NodeSource's nodejs brings npm; Debian's needs npm.
+WEB_PACKAGES=(emscripten chromium nodejs python3 cmake make)
 # ./scripts/screenshots drives the demo with X events and takes its pictures; f3d renders the
 # mesh tool's file.
 DOCS_PACKAGES=("${HEADLESS_PACKAGES[@]}" xdotool f3d)

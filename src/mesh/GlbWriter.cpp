@@ -1,8 +1,10 @@
 // Binary glTF 2.0: one mesh under one node and one scene, the vertices interleaved and then the
 // indices in the binary chunk. The JSON chunk comes first but its bounds are known only at the
 // end, so a region wide enough for it is reserved at the start and written over last.
-#include "mesh/IndexedWriter.h"
+#include "mesh/MeshWriter.h"
 #include "mesh/OutputFile.h"
+#include "mesh/SurfaceNormals.h"
+#include "mesh/TubeTexture.h"
 
 #include <algorithm>
 #include <array>
@@ -164,13 +166,53 @@ template <typename Integer> Integer quantized(double value, double most)
     return static_cast<Integer>(std::lround(std::clamp(value, -most, most)));
 }
 
-class GlbWriter : public IndexedWriter
+// glTF has one index for every attribute, so a vertex has one normal and one texture coordinate:
+// each cap's fan has a rim of its own with the cap's normal, and with texture coordinates every
+// ring has its first point again at v = 1 and a closed loop's ring 0 comes again at u = 1.
+// Vertices in order: the start cap (centre, then rim), the rings, the end cap.
+struct SplitVertices
+{
+    TubeLayout layout;
+    bool seams;
+
+    std::uint64_t ringVertices() const { return layout.sides + (seams ? 1 : 0); }
+    std::uint64_t storedRings() const { return seams ? layout.rings : layout.storedRings(); }
+    std::uint64_t capVertices() const { return layout.caps ? layout.sides + 1 : 0; }
+    std::uint64_t count() const { return 2 * capVertices() + storedRings() * ringVertices(); }
+    bool storesRing(std::uint64_t ring) const { return ring < storedRings(); }
+
+    std::uint64_t capBase(bool start) const
+    {
+        return start ? 0 : capVertices() + storedRings() * ringVertices();
+    }
+
+    std::uint64_t of(const TubeLayout::Corner& corner) const
+    {
+        const bool start = corner.ring == layout.capRing(true);
+        switch (corner.part)
+        {
+        case TubeLayout::Part::capCentre:
+            return capBase(start);
+        case TubeLayout::Part::capRim:
+            return capBase(start) + 1 + corner.around;
+        case TubeLayout::Part::side:
+            break;
+        }
+        const std::uint64_t ring = storesRing(corner.ring) ? corner.ring : 0;
+        return capVertices() + ring * ringVertices() +
+               (seams ? corner.around : layout.pointOf(corner.around));
+    }
+};
+
+class GlbWriter : public MeshWriter
 {
 public:
     GlbWriter(OutputFile& out, const TubeShape& shape, const MeshStyle& style)
-        : IndexedWriter(shape, style.uv), out(out), quantize(style.quantize),
+        : out(out), layout(shape.layout), vertices{shape.layout, style.uv}, texture(shape),
+          uv(style.uv),
+          quantize(style.quantize), capNormals{shape.startCapNormal, shape.endCapNormal},
           name(meshName(shape.pathName)), stride(vertexBytes[quantize][uv]),
-          shortIndices(layout.vertexCount() <= mostShortIndexedVertices)
+          shortIndices(vertices.count() <= mostShortIndexedVertices)
     {
     }
 
@@ -219,9 +261,36 @@ public:
         out.advance(chunkHeaderBytes);
     }
 
+    void ring(std::uint64_t index, const TubeRing& ring, const RingNormals& normals) override
+    {
+        if (layout.capsRing(true, index))
+        {
+            cap(true, ring);
+        }
+        if (vertices.storesRing(index))
+        {
+            const bool loopsBack = layout.closed && layout.isLastRing(index);
+            for (std::uint64_t j = 0; j < vertices.ringVertices(); ++j)
+            {
+                const std::uint64_t point = layout.pointOf(j);
+                const Vector3 normal = loopsBack ? loopStart[point] : pointNormal(normals, point);
+                vertex(ring.points[point], normal, texture.side(ring.u, j));
+                if (index == 0 && layout.closed && uv)
+                {
+                    loopStart.push_back(normal);
+                }
+            }
+        }
+        if (layout.capsRing(false, index))
+        {
+            cap(false, ring);
+        }
+    }
+
     void end() override
     {
-        IndexedWriter::end();
+        layout.allTriangles([this](const Corner& a, const Corner& b, const Corner& c)
+                            { triangle(vertices.of(a), vertices.of(b), vertices.of(c)); });
         const std::uint64_t padding = padded(indexBytes()) - indexBytes();
         std::memset(out.reserve(padding), 0, padding);
         out.advance(padding);
@@ -238,7 +307,20 @@ public:
     }
 
 private:
-    void vertex(const Vector3& position, const Vector3& normal, const Texture& texture) override
+    using Corner = TubeLayout::Corner;
+
+    // A flat fan's centre and rim, every vertex with the cap's normal.
+    void cap(bool start, const TubeRing& rim)
+    {
+        const Vector3& normal = capNormals[start ? 0 : 1];
+        vertex(rim.centre, normal, texture.cap({0, 0, 0, TubeLayout::Part::capCentre}));
+        for (std::uint64_t j = 0; j < layout.sides; ++j)
+        {
+            vertex(rim.points[j], normal, texture.cap({0, 0, j, TubeLayout::Part::capRim}));
+        }
+    }
+
+    void vertex(const Vector3& position, const Vector3& normal, const Texture& at)
     {
         char* record = out.reserve(stride);
         std::memset(record, 0, stride);
@@ -256,8 +338,8 @@ private:
                 record[8 + i] = quantized<std::int8_t>(n[i] * 127, 127);
             }
             written.add(stored);
-            const std::uint16_t t[2] = {quantized<std::uint16_t>(texture.u * 65535.0, 65535),
-                                        quantized<std::uint16_t>(texture.v * 65535.0, 65535)};
+            const std::uint16_t t[2] = {quantized<std::uint16_t>(at.u * 65535.0, 65535),
+                                        quantized<std::uint16_t>(at.v * 65535.0, 65535)};
             std::memcpy(record + 12, t, uv ? 4 : 0);
         }
         else
@@ -265,12 +347,12 @@ private:
             written.add({position.x, position.y, position.z});
             std::memcpy(record, &position, 12);
             std::memcpy(record + 12, &normal, 12);
-            std::memcpy(record + 24, &texture, uv ? 8 : 0);
+            std::memcpy(record + 24, &at, uv ? 8 : 0);
         }
         out.advance(stride);
     }
 
-    void triangle(std::uint64_t a, std::uint64_t b, std::uint64_t c) override
+    void triangle(std::uint64_t a, std::uint64_t b, std::uint64_t c)
     {
         char* record = out.reserve(12);
         if (shortIndices)
@@ -287,9 +369,7 @@ private:
         }
     }
 
-    bool facesAfterVertices() const override { return true; }
-
-    std::uint64_t vertexBufferBytes() const { return layout.vertexCount() * stride; }
+    std::uint64_t vertexBufferBytes() const { return vertices.count() * stride; }
     std::uint64_t indexBytes() const { return layout.triangleCount() * 3 * (shortIndices ? 2 : 4); }
     std::uint64_t binaryBytes() const { return vertexBufferBytes() + padded(indexBytes()); }
 
@@ -304,7 +384,7 @@ private:
         {
             text += ",\"normalized\":true";
         }
-        return text + ",\"count\":" + std::to_string(layout.vertexCount()) + ",\"type\":\"" +
+        return text + ",\"count\":" + std::to_string(vertices.count()) + ",\"type\":\"" +
                attribute.type + "\"";
     }
 
@@ -355,7 +435,12 @@ private:
     }
 
     OutputFile& out;
+    const TubeLayout layout;
+    const SplitVertices vertices;
+    const TubeTexture texture;
+    const bool uv;
     const bool quantize;
+    const Vector3 capNormals[2];
     const std::string name;
     const std::uint64_t stride;
     const bool shortIndices;
@@ -364,6 +449,7 @@ private:
     double halfSize = 0;
     Box written; // of the positions as stored, for the accessor's bounds
     std::uint64_t jsonBytes = 0;
+    std::vector<Vector3> loopStart; // a closed loop's ring 0's normals, for its seam at u = 1
 };
 
 } // namespace

@@ -53,10 +53,22 @@ std::string lowerCaseExtension(const std::string& path)
 const std::vector<MeshFormat>& meshFormats()
 {
     static const std::vector<MeshFormat> formats = {
-        {"stl", "STL", "binary STL", true, false, false, makeStlWriter},
-        {"obj", "OBJ", "Wavefront OBJ (text)", false, true, false, makeObjWriter},
-        {"ply", "PLY", "binary little-endian PLY", true, true, false, makePlyWriter},
-        {"glb", "GLB", "binary glTF 2.0", false, true, true, makeGlbWriter},
+        {"stl", "STL", "binary STL", "positions; each facet has its own normal", true, false, false,
+         false, makeStlWriter},
+        {"obj", "OBJ", "Wavefront OBJ (text)",
+         "each position once; the surface's own normals and, with --uv, texture coordinates,\n"
+         "indexed apart: at a crease (a joint, a cap's rim) and at the seam each side has its own",
+         false, true, true, false, makeObjWriter},
+        {"ply", "PLY", "binary little-endian PLY",
+         "one vertex a position, its normal the mean of the surfaces that meet there; with --uv\n"
+         "texture coordinates on each face's corners (texcoord), as a seam's vertex has two;\n"
+         "Blender's PLY importer skips these: write OBJ for textures in Blender",
+         true, true, true, false, makePlyWriter},
+        {"glb", "GLB", "binary glTF 2.0",
+         "one indexed mesh under one node and one scene, 16-bit indices up to 65535 vertices;\n"
+         "one index for every attribute, so the caps' rims and the --uv seam have vertices of\n"
+         "their own (one solid once welded by position); at a joint the normal is the mean",
+         false, true, true, true, makeGlbWriter},
     };
     return formats;
 }
@@ -105,4 +117,19 @@ std::string formatList()
         line += (line.empty() ? "" : ", ") + item;
     }
     return text + line;
+}
+
+std::string formatContents()
+{
+    std::string text;
+    for (const MeshFormat& format : meshFormats())
+    {
+        text += std::string("  ") + format.name + "  ";
+        for (const char* c = format.contents; *c; ++c)
+        {
+            text += *c == '\n' ? std::string("\n       ") : std::string(1, *c);
+        }
+        text += "\n";
+    }
+    return text;
 }

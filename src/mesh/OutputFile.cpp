@@ -1,11 +1,11 @@
-// Temporary file, block writes, fsync and rename; SIGINT, SIGTERM and SIGHUP (a closed
-// terminal) take the temporary file with them.
+// Where OUT really is, the temporary file beside it, block writes, fsync and rename.
 #include "mesh/OutputFile.h"
 
 #include "mesh/Errors.h"
+#include "mesh/PendingFile.h"
 
 #include <cerrno>
-#include <csignal>
+#include <climits>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,56 +13,6 @@
 
 namespace
 {
-
-// The temporary file a signal must remove; only ever one at a time.
-char pendingFile[4096];
-volatile std::sig_atomic_t pendingSet = 0;
-
-extern "C" void removePendingAndDie(int signal)
-{
-    if (pendingSet)
-    {
-        ::unlink(pendingFile);
-    }
-    std::signal(signal, SIG_DFL);
-    std::raise(signal);
-}
-
-// The signals that end a run from outside.
-constexpr int stoppingSignals[] = {SIGINT, SIGTERM, SIGHUP};
-
-// Blocks those signals while the pending name changes, so a signal never sees it half made.
-class SignalsHeld
-{
-public:
-    SignalsHeld()
-    {
-        sigemptyset(&held);
-        for (int number : stoppingSignals)
-        {
-            sigaddset(&held, number);
-        }
-        sigprocmask(SIG_BLOCK, &held, &previous);
-    }
-    ~SignalsHeld() { sigprocmask(SIG_SETMASK, &previous, nullptr); }
-    SignalsHeld(const SignalsHeld&) = delete;
-    SignalsHeld& operator=(const SignalsHeld&) = delete;
-
-private:
-    sigset_t held;
-    sigset_t previous;
-};
-
-// A signal the caller chose to ignore (as a shell does for background jobs) stays ignored.
-void catchSignal(int signal)
-{
-    struct sigaction current = {};
-    sigaction(signal, nullptr, &current);
-    if (current.sa_handler != SIG_IGN)
-    {
-        std::signal(signal, removePendingAndDie);
-    }
-}
 
 std::string folderOf(const std::string& path)
 {
@@ -80,35 +30,85 @@ std::string nameOf(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+[[noreturn]] void failOn(const std::string& path, int error)
+{
+    throw IoError("cannot write " + path + ": " + std::strerror(error));
+}
+
+// OUT with every symbolic link followed, as far as the path exists: the file a user means when
+// OUT links to it, which is then replaced while the link stays.
+std::string followLinks(const std::string& path)
+{
+    std::string target = path;
+    // As many as the kernel follows before it gives up with ELOOP.
+    for (int links = 0; links < 40; ++links)
+    {
+        struct stat status;
+        if (::lstat(target.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
+        {
+            return target;
+        }
+        std::string linked(PATH_MAX, '\0');
+        const ssize_t size = ::readlink(target.c_str(), linked.data(), linked.size());
+        if (size < 0)
+        {
+            failOn(path, errno);
+        }
+        linked.resize(static_cast<std::size_t>(size));
+        target = linked[0] == '/' ? linked : folderOf(target) + "/" + linked;
+    }
+    failOn(path, ELOOP);
+}
+
+// ".NAME.XXXXXX" beside NAME, its stem shortened where NAME is too long to take 8 bytes more.
+std::string temporaryFor(const std::string& target)
+{
+    constexpr std::size_t added = 8; // the dot before, ".XXXXXX" after
+    std::string stem = nameOf(target);
+    if (stem.size() > NAME_MAX - added)
+    {
+        // Cut before a byte that starts a UTF-8 character, so the name still shows as text.
+        std::size_t cut = NAME_MAX - added;
+        while (cut > 0 && (static_cast<unsigned char>(stem[cut]) & 0xc0) == 0x80)
+        {
+            --cut;
+        }
+        stem.resize(cut);
+    }
+    return folderOf(target) + "/." + stem + ".XXXXXX";
+}
+
 } // namespace
 
-OutputFile::OutputFile(std::string path) : path(std::move(path)), buffer(new char[blockSize])
+OutputFile::OutputFile(std::string path)
+    : path(std::move(path)), target(followLinks(this->path)), buffer(new char[blockSize])
 {
-    const std::string folder = folderOf(this->path);
-    temporary = folder + "/." + nameOf(this->path) + ".XXXXXX";
-    if (temporary.size() >= sizeof pendingFile)
+    struct stat existing;
+    if (::stat(target.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode))
     {
-        throw IoError("cannot write " + this->path + ": the path is too long");
-    }
-    int error = 0;
-    {
-        const SignalsHeld held;
-        // mkstemp opens with O_CREAT | O_EXCL: never an existing file, never through a link.
-        fd = ::mkstemp(temporary.data());
-        error = errno;
-        if (fd >= 0)
+        if (S_ISDIR(existing.st_mode))
         {
-            std::memcpy(pendingFile, temporary.c_str(), temporary.size() + 1);
-            pendingSet = 1;
-            for (int number : stoppingSignals)
-            {
-                catchSignal(number);
-            }
+            failOn(this->path, EISDIR);
         }
+        if (!S_ISFIFO(existing.st_mode) && !S_ISCHR(existing.st_mode))
+        {
+            throw IoError("cannot write " + this->path +
+                          ": not a regular file, a FIFO or a character device");
+        }
+        // A FIFO waits here for its reader.
+        fd = ::open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0)
+        {
+            failOn(this->path, errno);
+        }
+        return;
     }
+    temporary = temporaryFor(target);
+    fd = createPending(temporary);
     if (fd < 0)
     {
-        throw IoError("cannot create a file in " + folder + ": " + std::strerror(error));
+        const int error = errno;
+        throw IoError("cannot create a file in " + folderOf(target) + ": " + std::strerror(error));
     }
 }
 
@@ -118,11 +118,9 @@ OutputFile::~OutputFile()
     {
         ::close(fd);
     }
-    if (!committed)
+    if (!committed && !temporary.empty())
     {
-        const SignalsHeld held;
-        ::unlink(temporary.c_str());
-        pendingSet = 0;
+        removePending();
     }
 }
 
@@ -180,19 +178,25 @@ void OutputFile::writeAt(std::uint64_t offset, std::string_view bytes)
 
 void OutputFile::failWriting() const
 {
-    const int error = errno;
-    throw IoError("cannot write " + path + ": " + std::strerror(error));
+    failOn(path, errno);
 }
 
 void OutputFile::commit()
 {
     flush();
-    // mkstemp makes the file private; the mesh gets the permissions a new file would.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    if (::fchmod(fd, 0666 & ~mask) != 0 || ::fsync(fd) != 0)
+    if (!temporary.empty())
     {
-        failWriting();
+        // mkstemp makes the file private: it gets OUT's permission bits, or those of any new
+        // file.
+        struct stat existing;
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        const mode_t mode =
+            ::stat(target.c_str(), &existing) == 0 ? existing.st_mode & 0777 : 0666 & ~mask;
+        if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0)
+        {
+            failWriting();
+        }
     }
     const int closing = fd;
     fd = -1;
@@ -200,17 +204,18 @@ void OutputFile::commit()
     {
         failWriting();
     }
+    if (temporary.empty())
     {
-        const SignalsHeld held;
-        if (::rename(temporary.c_str(), path.c_str()) != 0)
-        {
-            failWriting();
-        }
         committed = true;
-        pendingSet = 0;
+        return;
     }
+    if (renamePending(target) != 0)
+    {
+        failWriting();
+    }
+    committed = true;
     // The rename itself reaches the disk with the folder.
-    const int folder = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY);
+    const int folder = ::open(folderOf(target).c_str(), O_RDONLY | O_DIRECTORY);
     if (folder >= 0)
     {
         ::fsync(folder);

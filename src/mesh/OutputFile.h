@@ -1,5 +1,6 @@
 // The mesh file, written whole or not at all: a temporary file beside OUT, written in large
-// blocks, flushed to disk and renamed over OUT only once complete.
+// blocks, flushed to disk and renamed over OUT only once complete. A FIFO or a character device
+// is written straight into, since nothing can be renamed over it.
 #pragma once
 
 #include <cstddef>
@@ -11,7 +12,8 @@
 class OutputFile
 {
 public:
-    // Creates the temporary file (exclusively, never through a link); throws IoError.
+    // Creates the temporary file (exclusively, never through a link) beside OUT or, where OUT
+    // is a symbolic link, beside the file it leads to; throws IoError.
     explicit OutputFile(std::string path);
     // Removes the temporary file unless commit() succeeded.
     ~OutputFile();
@@ -39,7 +41,8 @@ public:
     // OUT, as messages name it.
     const std::string& name() const { return path; }
 
-    // Everything to disk, then the rename over OUT; throws IoError.
+    // Everything to disk, then the rename over OUT, whose permission bits the new file keeps;
+    // throws IoError.
     void commit();
 
 private:
@@ -48,7 +51,8 @@ private:
     [[noreturn]] void failWriting() const;
 
     std::string path;
-    std::string temporary;
+    std::string target;    // OUT with its symbolic links followed
+    std::string temporary; // empty when writing straight into target
     int fd = -1;
     std::unique_ptr<char[]> buffer;
     std::size_t used = 0;

@@ -3,6 +3,7 @@
 
 #include "mesh/Errors.h"
 #include "mesh/Vector3d.h"
+#include "mesh/Warnings.h"
 
 #include <cerrno>
 #include <charconv>
@@ -10,7 +11,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <ostream>
 #include <unistd.h>
 
 namespace
@@ -86,7 +86,7 @@ int readNumbers(const char* first, const char* last, float (&values)[4], const W
 
 // One line of the file, added to the path unless it is blank, a comment or a repeat.
 void parseLine(const char* first, const char* last, std::uint64_t line, SweepPath& path,
-               float defaultRadius, std::ostream& warnings)
+               float defaultRadius, Warnings& warnings)
 {
     first = skipSeparators(first, last);
     if (first == last || *first == '#')
@@ -105,7 +105,8 @@ void parseLine(const char* first, const char* last, std::uint64_t line, SweepPat
     const Vector3 point(values[0], values[1], values[2]);
     if (path.size() > 0 && path.points.back() == point)
     {
-        warnings << where() << ": warning: the point repeats the one before; dropped\n";
+        warnings.warn("points that repeat the one before, dropped", where(),
+                      "the point repeats the one before; dropped");
         return;
     }
     path.add(point, radius, line);
@@ -144,7 +145,7 @@ bool onOneLine(const SweepPath& path)
 
 // The joint at `at` between the segments from `before` and to `after`.
 void checkJoint(const SweepPath& path, std::size_t before, std::size_t at, std::size_t after,
-                std::ostream& warnings)
+                Warnings& warnings)
 {
     const Vector3d incoming = difference(path.points[at], path.points[before]);
     const Vector3d outgoing = difference(path.points[after], path.points[at]);
@@ -163,9 +164,9 @@ void checkJoint(const SweepPath& path, std::size_t before, std::size_t at, std::
     const double reach = path.radii[at] * sine / (1 + cosine);
     if (reach > inLength || reach > outLength)
     {
-        warnings << path.where(at)
-                 << ": warning: the joint is so sharp that its mitre reaches past a neighbouring "
-                    "segment; the solid cuts into itself\n";
+        warnings.warn("joints whose mitre reaches past a neighbouring segment", path.where(at),
+                      "the joint is so sharp that its mitre reaches past a neighbouring "
+                      "segment; the solid cuts into itself");
     }
 }
 
@@ -176,12 +177,23 @@ std::string SweepPath::where(std::size_t index) const
     return lines[index] == 0 ? name : name + ":" + std::to_string(lines[index]);
 }
 
-SweepPath readPath(int fd, const std::string& name, float defaultRadius, std::ostream& warnings)
+SweepPath readPath(int fd, const std::string& name, float defaultRadius, Warnings& warnings)
 {
     SweepPath path;
     path.name = name;
+    const auto checkLength = [&](std::size_t bytes, std::uint64_t line)
+    {
+        if (bytes > maxLineBytes)
+        {
+            throw InputError(name + ":" + std::to_string(line) + ": line longer than " +
+                             std::to_string(maxLineBytes) + " bytes");
+        }
+    };
     const auto parse = [&](const char* first, const char* last, std::uint64_t line)
-    { parseLine(first, last, line, path, defaultRadius, warnings); };
+    {
+        checkLength(static_cast<std::size_t>(last - first), line);
+        parseLine(first, last, line, path, defaultRadius, warnings);
+    };
     std::string pending; // a line split across blocks
     std::vector<char> block(readBlock);
     std::uint64_t line = 0;
@@ -206,15 +218,25 @@ SweepPath readPath(int fd, const std::string& name, float defaultRadius, std::os
             first = newline + 1;
         }
         pending.append(first, last);
+        checkLength(pending.size(), line + 1);
     }
     if (!pending.empty())
     {
-        parse(pending.data(), pending.data() + pending.size(), line + 1);
+        // A file cut short while it was written ends inside its last line.
+        try
+        {
+            parse(pending.data(), pending.data() + pending.size(), line + 1);
+        }
+        catch (const InputError& e)
+        {
+            throw InputError(std::string(e.what()) +
+                             " (the file ends inside this line: cut short?)");
+        }
     }
     return path;
 }
 
-void checkPath(SweepPath& path, bool closed, std::ostream& warnings)
+void checkPath(SweepPath& path, bool closed, Warnings& warnings)
 {
     if (closed && path.size() > 1 && path.points.back() == path.points.front())
     {

@@ -4,9 +4,10 @@
 #include "math/Vectors.h"
 
 #include <cstdint>
-#include <iosfwd>
 #include <string>
 #include <vector>
+
+class Warnings;
 
 struct SweepPath
 {
@@ -28,11 +29,15 @@ struct SweepPath
 
 // Reads one point a line from the file descriptor: "x y z" or "x y z radius", separated by
 // spaces, tabs or commas; blank lines and lines starting with '#' are skipped. A point equal to
-// the one before is dropped with a warning. Throws InputError on a line that gives no point
-// and IoError when reading fails.
-SweepPath readPath(int fd, const std::string& name, float defaultRadius, std::ostream& warnings);
+// the one before is dropped with a warning. Throws InputError on a line that gives no point or
+// is longer than maxLineBytes, and IoError when reading fails.
+SweepPath readPath(int fd, const std::string& name, float defaultRadius, Warnings& warnings);
+
+// No path needs a line anywhere near this long; a file with no newline at all would otherwise
+// be held in memory whole.
+constexpr std::size_t maxLineBytes = std::size_t(1) << 20;
 
 // Everything that would make the path give no solid, as InputError: fewer than two distinct
 // points, a U-turn, a closed path on one line. Drops a closed path's last point when it repeats
 // the first. Warns about joints whose mitre reaches past a neighbouring segment.
-void checkPath(SweepPath& path, bool closed, std::ostream& warnings);
+void checkPath(SweepPath& path, bool closed, Warnings& warnings);

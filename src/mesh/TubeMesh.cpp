@@ -1,8 +1,12 @@
-// Two rings in memory at a time, each handed to the writer as soon as it is made.
+// The sweep runs a ring ahead of the writer, since a ring's normals need the ring after it: two
+// rings in memory at a time, each handed on as soon as its neighbours are known.
 #include "mesh/TubeMesh.h"
 
 #include "mesh/MeshFormats.h"
 #include "mesh/Progress.h"
+#include "mesh/SurfaceNormals.h"
+
+#include <utility>
 
 TubeLayout tubeLayout(std::uint64_t points, std::uint64_t sides, const TubeOptions& options)
 {
@@ -11,7 +15,6 @@ TubeLayout tubeLayout(std::uint64_t points, std::uint64_t sides, const TubeOptio
     layout.closed = options.closed;
     layout.rings = points + (options.closed ? 1 : 0);
     layout.caps = options.caps && !options.closed;
-    layout.seamVertices = options.style.uv && options.style.format->textureCoordinates;
     return layout;
 }
 
@@ -19,35 +22,53 @@ void writeTube(const SweepPath& path, const std::vector<Vector3>& contour, float
                const TubeOptions& options, OutputFile& out)
 {
     const TubeLayout layout = tubeLayout(path.size(), contour.size(), options);
-    const auto writer = options.style.format->makeWriter(
-        out, {layout, contour, contourRadius, path.name}, options.style);
-    TubeRing ring;
+    TubeSweep sweep(path, contour, contourRadius, options.closed, false);
+    const TubeShape shape = {
+        layout,   contour, contourRadius, sweep.startDirection() * -1.0f, sweep.endDirection(),
+        path.name};
+    const auto writer = options.style.format->makeWriter(out, shape, options.style);
+    const bool normals = options.style.format->vertexNormals;
+    TubeRing ring, next;
     if (writer->measuresFirst())
     {
-        TubeSweep measuring(path, contour, contourRadius, options.closed, layout.seamVertices);
+        TubeSweep measuring(path, contour, contourRadius, options.closed, false);
         for (std::uint64_t i = 0; i < layout.rings; ++i)
         {
             measuring.next(ring);
             writer->measure(ring);
         }
     }
-    TubeSweep sweep(path, contour, contourRadius, options.closed, layout.seamVertices);
     writer->begin();
 
     Progress progress(layout.rings * layout.sides);
+    RingNormals sides;
+    // Where the side before ring 0 starts: on a closed loop the last point's ring, which the
+    // sweep makes only at the end.
+    Vector3 before = path.points.back();
+    float radiusBefore = path.radii.back();
+    sweep.next(ring);
     for (std::uint64_t i = 0; i < layout.rings; ++i)
     {
-        sweep.next(ring);
-        if (i == 0 && layout.caps)
+        const bool last = layout.isLastRing(i);
+        if (!last)
         {
-            writer->cap(true, ring, sweep.startDirection() * -1.0f);
+            sweep.next(next);
         }
-        writer->ring(i, ring);
+        sides.incoming.clear();
+        sides.outgoing.clear();
+        if (normals && (i > 0 || layout.closed))
+        {
+            sideNormals(ring, before, radiusBefore, sides.incoming);
+        }
+        if (normals && !last)
+        {
+            sideNormals(ring, next.centre, next.radius, sides.outgoing);
+        }
+        writer->ring(i, ring, sides);
         progress.update((i + 1) * layout.sides);
-    }
-    if (layout.caps)
-    {
-        writer->cap(false, ring, sweep.endDirection());
+        before = ring.centre;
+        radiusBefore = ring.radius;
+        std::swap(ring, next);
     }
     writer->end();
 }

@@ -126,6 +126,7 @@ void TubeSweep::placeRing(TubeRing& ring) const
 {
     const Vector3& centre = path.points[index];
     ring.centre = centre;
+    ring.radius = path.radii[index];
     ring.points.clear();
     for (const Vector3& offset : offsets)
     {

@@ -14,7 +14,8 @@ struct TubeRing
     std::vector<Vector3> points;
     std::vector<Vector3> normals; // radial: from the path point towards each ring point
     Vector3 centre;
-    float u = 0; // arc length along the path, 0 at the first point, 1 at the end
+    float radius = 0; // the tube's, at this ring
+    float u = 0;      // arc length along the path, 0 at the first point, 1 at the end
 };
 
 class TubeSweep

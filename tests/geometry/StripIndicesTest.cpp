@@ -1,11 +1,14 @@
 // The strip over a tube's rings: its order on a small tube, and on every size that it touches
-// each point once per segment it borders and nothing past the last ring.
+// each point once per segment it borders and nothing past the last ring; its wireframe's edges
+// are the sides of its triangles.
 #include "geometry/StripIndices.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <ostream>
+#include <set>
+#include <utility>
 #include <vector>
 
 namespace
@@ -16,6 +19,41 @@ TEST(StripIndices, ZigzagFromTheNextRingToThisOneAndRunOnIntoTheNextSegment)
     // Three rings of three points: 0 1 2, 3 4 5, 6 7 8.
     const std::vector<std::uint32_t> expected = {3, 0, 4, 1, 5, 2, 6, 3, 7, 4, 8, 5};
     EXPECT_EQ(buildStripIndices(3, 3), expected);
+}
+
+using Side = std::pair<std::uint32_t, std::uint32_t>;
+
+Side sideOf(std::uint32_t a, std::uint32_t b)
+{
+    return std::minmax(a, b);
+}
+
+TEST(StripEdgeIndices, ListTheTwoNewSidesOfEachTriangleAndTheLastSideOfTheStrip)
+{
+    const std::vector<std::uint32_t> expected = {0, 1, 0, 2, 1, 2, 1, 3, 2, 3};
+    EXPECT_EQ(stripEdgeIndices({0, 1, 2, 3}), expected);
+    EXPECT_TRUE(stripEdgeIndices({0, 1}).empty());
+    EXPECT_TRUE(stripEdgeIndices({}).empty());
+}
+
+TEST(StripEdgeIndices, DrawEverySideOfEveryTriangleOfATubeAndNothingElse)
+{
+    const std::vector<std::uint32_t> strip = buildStripIndices(4, 5);
+    std::set<Side> sides;
+    for (std::size_t k = 0; k + 2 < strip.size(); ++k)
+    {
+        sides.insert(sideOf(strip[k], strip[k + 1]));
+        sides.insert(sideOf(strip[k + 1], strip[k + 2]));
+        sides.insert(sideOf(strip[k], strip[k + 2]));
+    }
+    const std::vector<std::uint32_t> edges = stripEdgeIndices(strip);
+    ASSERT_EQ(edges.size() % 2, 0u);
+    std::set<Side> drawn;
+    for (std::size_t at = 0; at < edges.size(); at += 2)
+    {
+        drawn.insert(sideOf(edges[at], edges[at + 1]));
+    }
+    EXPECT_EQ(drawn, sides);
 }
 
 struct SizeCase

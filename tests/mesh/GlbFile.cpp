@@ -226,18 +226,28 @@ GlbMesh readGlb(const std::filesystem::path& file)
 
     const Json& gltf = mesh.gltf;
     const Json& primitive = gltf["meshes"][0]["primitives"][0];
-    const Json& position = gltf["accessors"][primitive["attributes"]["POSITION"].count()];
-    const Json& positionView = gltf["bufferViews"][position["bufferView"].count()];
-    const int positionType = int(position["componentType"].number);
-    const std::uint64_t stride = positionView["byteStride"].count();
-    const char* vertex =
-        binary + positionView["byteOffset"].count() + position["byteOffset"].count();
-    const int componentBytes = positionType == 5126 ? 4 : 2;
-    for (std::uint64_t i = 0; i < position["count"].count(); ++i, vertex += stride)
+    // A VEC3 attribute's values, as stored.
+    const auto vectors = [&](const char* name)
     {
-        mesh.positions.push_back({component(vertex, positionType),
-                                  component(vertex + componentBytes, positionType),
-                                  component(vertex + 2 * componentBytes, positionType)});
+        std::vector<std::array<double, 3>> values;
+        const Json& accessor = gltf["accessors"][primitive["attributes"][name].count()];
+        const Json& view = gltf["bufferViews"][accessor["bufferView"].count()];
+        const int type = int(accessor["componentType"].number);
+        const std::uint64_t stride = view["byteStride"].count();
+        const char* vertex = binary + view["byteOffset"].count() + accessor["byteOffset"].count();
+        const int componentBytes = type == 5126 ? 4 : type == 5122 ? 2 : 1;
+        for (std::uint64_t i = 0; i < accessor["count"].count(); ++i, vertex += stride)
+        {
+            values.push_back({component(vertex, type), component(vertex + componentBytes, type),
+                              component(vertex + 2 * componentBytes, type)});
+        }
+        return values;
+    };
+    mesh.positions = vectors("POSITION");
+    mesh.normals = vectors("NORMAL");
+    if (mesh.normals.size() != mesh.positions.size())
+    {
+        throw std::runtime_error("not a normal a vertex");
     }
 
     const Json& indices = gltf["accessors"][primitive["indices"].count()];

@@ -1,5 +1,6 @@
 // A small reader of the .glb files the mesh tool writes: the container's lengths checked, the
-// JSON chunk parsed, the one primitive's positions and triangles read from the binary chunk.
+// JSON chunk parsed, the one primitive's positions, normals and triangles read from the binary
+// chunk.
 #pragma once
 
 #include <array>
@@ -45,6 +46,7 @@ struct GlbMesh
     std::uint64_t jsonChunkBytes = 0;
     // As stored: floats, or the quantised integers (the node's transform left out).
     std::vector<std::array<double, 3>> positions;
+    std::vector<std::array<double, 3>> normals; // one a vertex, as stored
     std::vector<std::array<std::uint32_t, 3>> triangles;
     std::uint64_t indexBytes = 0; // 2 or 4
 };

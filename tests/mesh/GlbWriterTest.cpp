@@ -1,7 +1,8 @@
 // The .glb writer's files as a small reader of their bytes sees them: a sound container whose
 // counts and bounds are the data's, 16-bit indices up to 65535 vertices, quantised positions that
 // the node's transform takes back to the tube, and one closed outward solid once welded by
-// position, though the caps keep rims of their own.
+// position, though the caps keep rims of their own: the only vertices that share a position but
+// not a normal.
 #include "GlbFile.h"
 #include "TemporaryFolder.h"
 #include "geometry/Shapes.h"
@@ -12,6 +13,8 @@
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <map>
+#include <set>
 
 namespace
 {
@@ -42,6 +45,23 @@ const GlbCase glbCases[] = {
     {"65536 vertices", 256, 256, false, false, false, 65536, 2 * 256 * 255, 4},
     {"capped, 32-bit", 300, 256, false, true, true, 2 * 257 + 300 * 257, 2 * 256 * 300, 4},
 };
+
+// How many positions have more than one normal among the vertices on them, and the most any has.
+std::pair<std::size_t, std::size_t> splitNormals(const GlbMesh& mesh)
+{
+    std::map<std::array<double, 3>, std::set<std::array<double, 3>>> normals;
+    for (std::size_t i = 0; i < mesh.positions.size(); ++i)
+    {
+        normals[mesh.positions[i]].insert(mesh.normals[i]);
+    }
+    std::size_t split = 0, most = 0;
+    for (const auto& [position, those] : normals)
+    {
+        split += those.size() > 1;
+        most = std::max(most, those.size());
+    }
+    return {split, most};
+}
 
 GlbMesh writeAndRead(const GlbCase& c, bool quantize, const TemporaryFolder& folder)
 {
@@ -107,6 +127,11 @@ TEST(GlbWriter, WritesTheLayoutsCountsAndExactBoundsAsOneSolidOnceWeldedByPositi
                 EXPECT_GT(weldByPosition(mesh, false).openEdges, 0u)
                     << "caps share the rings' rims";
             }
+            // A cap's rim has the cap's normal and the side's; a seam's vertices have the normals
+            // of the ones they repeat.
+            const auto expectedSplit = c.caps ? std::pair<std::size_t, std::size_t>{2 * c.sides, 2}
+                                              : std::pair<std::size_t, std::size_t>{0, 1};
+            EXPECT_EQ(splitNormals(mesh), expectedSplit);
         }
     }
 }

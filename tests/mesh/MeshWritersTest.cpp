@@ -63,10 +63,17 @@ TEST(FormatLimits, EachWriterRefusesAMeshItsFieldsCannotCountBeforeWritingAnythi
         {"stl", true, 32769, ""},
         {"ply", false, 32769, ""}, // a face count in the header's text
         {"ply", false, 65537,
-         "PLY holds at most 4294967295 vertices, this mesh has 4295163906; write STL"},
+         "PLY holds at most 4294967295 vertices, this mesh has 4295032834; write OBJ or ASCII "
+         "STL"},
         {"ply", true, 65537,
-         "PLY holds at most 4294967295 vertices, this mesh has 4295163906; write STL"},
+         "PLY holds at most 4294967295 vertices, this mesh has 4295032834; write OBJ or ASCII "
+         "STL"},
+        // What PLY suggests takes the mesh; binary STL, which it does not suggest, cannot.
         {"obj", false, 65537, ""},
+        {"stl", true, 65537, ""},
+        {"stl", false, 65537,
+         "binary STL holds at most 4294967295 triangles, this mesh has 8590065664; write OBJ or "
+         "ASCII STL"},
         {"glb", false, 2, ""},
         {"glb", false, 1366,
          "binary glTF holds at most 4294967295 bytes, this mesh has 4300211116; write PLY or OBJ"},
@@ -79,8 +86,9 @@ TEST(FormatLimits, EachWriterRefusesAMeshItsFieldsCannotCountBeforeWritingAnythi
         const MeshFormat& format = formatOf(out);
         const MeshStyle style = {&format, c.ascii, false};
         const std::string pathName = "path.txt";
-        const auto writer =
-            format.makeWriter(file, {capped(c.points), contour, 0.5f, pathName}, style);
+        const auto writer = format.makeWriter(
+            file, {capped(c.points), contour, 0.5f, Vector3(0, 0, -1), Vector3(0, 0, 1), pathName},
+            style);
         if (*c.message)
         {
             try

@@ -3,6 +3,7 @@
 #include "mesh/SweepPath.h"
 
 #include "mesh/Errors.h"
+#include "mesh/Warnings.h"
 
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -13,8 +14,19 @@
 namespace
 {
 
+// The warnings as the tool would show them.
+struct WarningText
+{
+    std::ostringstream text;
+};
+struct CapturedWarnings : WarningText, Warnings
+{
+    CapturedWarnings() : Warnings(text) {}
+    std::string str() const { return text.str(); }
+};
+
 // The text from a file, read as the tool reads one.
-SweepPath readText(const std::string& text, std::ostream& warnings, float radius = 0.5f)
+SweepPath readText(const std::string& text, Warnings& warnings, float radius = 0.5f)
 {
     std::FILE* file = std::tmpfile();
     std::fwrite(text.data(), 1, text.size(), file);
@@ -30,7 +42,7 @@ SweepPath readText(const std::string& text, std::ostream& warnings, float radius
 
 std::string inputError(const std::string& text, bool closed = false)
 {
-    std::ostringstream warnings;
+    CapturedWarnings warnings;
     try
     {
         SweepPath path = readText(text, warnings);
@@ -45,7 +57,7 @@ std::string inputError(const std::string& text, bool closed = false)
 
 TEST(SweepPathReading, AcceptsEverySeparatorCommentsBlankLinesAndRadii)
 {
-    std::ostringstream warnings;
+    CapturedWarnings warnings;
     const SweepPath path =
         readText("# a helix\n\n1 2 3\n4\t5\t6 0.25\r\n  7,8, 9\n+1e1 -2.5e-1 1e-400", warnings, 2);
     ASSERT_EQ(path.size(), 4u);
@@ -65,7 +77,7 @@ TEST(SweepPathReading, ReadsLinesThatSpanReadBlocks)
     {
         text += std::to_string(i) + " 0.125 " + std::to_string(-i) + "\n";
     }
-    std::ostringstream warnings;
+    CapturedWarnings warnings;
     const SweepPath path = readText(text, warnings);
     ASSERT_EQ(path.size(), 200000u);
     for (int i = 0; i < 200000; i += 997)
@@ -76,7 +88,7 @@ TEST(SweepPathReading, ReadsLinesThatSpanReadBlocks)
 
 TEST(SweepPathReading, DropsARepeatedPointWithAWarningNamingItsLine)
 {
-    std::ostringstream warnings;
+    CapturedWarnings warnings;
     const SweepPath path = readText("0 0 0\n1 0 0\n\n1 0 0 0.3\n2 0 0\n", warnings);
     EXPECT_EQ(path.size(), 3u);
     EXPECT_EQ(warnings.str(), "path.txt:4: warning: the point repeats the one before; dropped\n");
@@ -106,11 +118,35 @@ TEST(SweepPathReading, RejectsEachBadLineNamingFileAndLine)
         {"# nothing\n1 1 1\n1 1 1\n", "path.txt: fewer than two distinct points"},
         {"0 0 0\n0 0 1\n0 0 2\n0 0 1.5\n", "path.txt:3: the path turns straight back"},
         {"0 0 0\n1 1 0\n0 0 0\n", "path.txt:2: the path turns straight back"},
+        // A file cut short inside its last number; a last line that parses is taken.
+        {"0 0 0\n1 1 1e", "path.txt:2: expected 3 or 4 numbers (the file ends inside this line: "
+                          "cut short?)"},
+        {"0 0 0\n1 1 1e+", "path.txt:2: expected 3 or 4 numbers (the file ends inside this "
+                           "line: cut short?)"},
+        {"0 0 0\n1 1 -", "path.txt:2: expected 3 or 4 numbers (the file ends inside this line: "
+                         "cut short?)"},
+        {"0 0 0\n1 1 1 0.", "path.txt:2: the radius must be positive (the file ends inside this "
+                            "line: cut short?)"},
+        {"0 0 0\n1 1 1.", "no error"},
+        {"0 0 0\n1 1 1e5", "no error"},
     };
     for (const auto& c : cases)
     {
         EXPECT_EQ(inputError(c.text), c.message) << c.text;
     }
+}
+
+TEST(SweepPathReading, RefusesALineLongerThanTheLimitWhereverItEnds)
+{
+    const std::string spaces(maxLineBytes - 5, ' ');
+    const std::string atLimit = spaces + "1 1 1"; // maxLineBytes long
+    const std::string message =
+        "path.txt:2: line longer than " + std::to_string(maxLineBytes) + " bytes";
+    EXPECT_EQ(inputError("0 0 0\n" + atLimit + "\n"), "no error");
+    EXPECT_EQ(inputError("0 0 0\n" + atLimit + " \n"), message);
+    // Longer than a read block, and with no newline at all: never held whole.
+    EXPECT_EQ(inputError("0 0 0\n " + atLimit + atLimit + "\n"), message);
+    EXPECT_EQ(inputError("0 0 0\n" + std::string(3 * maxLineBytes, '1')), message);
 }
 
 TEST(SweepPathChecks, AClosedPathNeedsThreePointsOffOneLine)
@@ -124,7 +160,7 @@ TEST(SweepPathChecks, AClosedPathNeedsThreePointsOffOneLine)
 
 TEST(SweepPathChecks, AClosedPathDropsALastPointEqualToTheFirstAndChecksTheSeamJoint)
 {
-    std::ostringstream warnings;
+    CapturedWarnings warnings;
     SweepPath square = readText("0 0 0\n1 0 0\n1 1 0\n0 1 0\n0 0 0\n", warnings);
     checkPath(square, true, warnings);
     EXPECT_EQ(square.size(), 4u);
@@ -152,7 +188,7 @@ TEST(SweepPathChecks, WarnsAboutAMitreThatReachesPastANeighbouringSegment)
     };
     for (const auto& c : cases)
     {
-        std::ostringstream warnings;
+        CapturedWarnings warnings;
         SweepPath path = readText(c.text, warnings);
         checkPath(path, false, warnings);
         EXPECT_EQ(warnings.str(), c.warning) << c.text;
