@@ -230,10 +230,10 @@ Lines longer than )" +
 line counting the rest.
 
 Every file is one closed solid by index, open only at the ends --no-caps leaves: faces share
-their vertices across joints, caps and seams.
+their vertices across joints, caps and seams, but where a format below says otherwise.
 )" + formatContents() +
            R"(
 Exit status: 0 written; 1 reading or writing failed, or the run itself did (out of memory);
-2 bad input or usage, or a mesh with more triangles or vertices than OUT's format can count.
+2 bad input or usage, or a mesh with more triangles, vertices or bytes than OUT's format holds.
 )";
 }

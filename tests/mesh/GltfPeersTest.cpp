@@ -2,7 +2,7 @@
 // error and no warning, glTF Transform reads the counts and bounds the file's bytes hold, and
 // Blender's importer makes the same mesh. Each skips when its program is not installed.
 #include "GlbFile.h"
-#include "ToolRun.h"
+#include "PeerRun.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,11 +15,6 @@ namespace
 using namespace meshtool;
 
 const std::string peers = TUBESWEEP_GLTF_PEERS;
-
-bool installed(const std::string& program)
-{
-    return !commandOutput("command -v " + program).empty();
-}
 
 // The words after `key` on the line that starts with it, from a peer's "key values" lines.
 std::vector<std::string> line(const std::string& text, const std::string& key)
@@ -148,8 +143,8 @@ TEST_F(GltfPeers, BlendersImporterMakesTheSameVerticesAndTriangles)
         GTEST_SKIP() << "needs Blender";
     }
     // Its importer runs on Blender's Python, and needs numpy there.
-    if (!commandOutput("blender -b --factory-startup --python-exit-code 77 --python-expr "
-                       "'import numpy' >/dev/null 2>&1 || echo no")
+    if (!headless(scratch, "blender -b --factory-startup --python-exit-code 77 --python-expr "
+                           "'import numpy' >/dev/null 2>&1 || echo no")
              .empty())
     {
         GTEST_SKIP() << "Blender's glTF importer needs numpy (Debian's python3-numpy)";
@@ -158,8 +153,8 @@ TEST_F(GltfPeers, BlendersImporterMakesTheSameVerticesAndTriangles)
         [&](const PeerCase& c, const std::string& file)
         {
             const std::string text =
-                commandOutput("blender -b --factory-startup --python '" + peers +
-                              "/blender-counts.py' -- '" + file + "' 2>&1");
+                headless(scratch, "blender -b --factory-startup --python '" + peers +
+                                      "/blender-counts.py' -- '" + file + "'");
             EXPECT_EQ(numbers(line(text, "blender")),
                       (std::vector<double>{1, c.vertices, c.triangles, c.infos}))
                 << text;

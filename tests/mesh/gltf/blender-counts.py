@@ -3,6 +3,11 @@
 import sys
 
 import bpy
+import numpy
+
+# Debian 12's Blender 3.4 importer still names numpy.bool, which numpy 1.24 no longer has.
+if not hasattr(numpy, "bool"):
+    numpy.bool = bool
 
 bpy.ops.wm.read_factory_settings(use_empty=True)
 bpy.ops.import_scene.gltf(filepath=sys.argv[sys.argv.index("--") + 1])
