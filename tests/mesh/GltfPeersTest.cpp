@@ -3,6 +3,7 @@
 // Blender's importer makes the same mesh. Each skips when its program is not installed.
 #include "GlbFile.h"
 #include "PeerRun.h"
+#include "TestPaths.h"
 
 #include <algorithm>
 #include <cmath>
@@ -68,6 +69,8 @@ const PeerCase peerCases[] = {
     {{"--demo", "--sides", "400", "--quantize", "--uv"}, 121102, 240000, 4, 1, "demo#0"},
     {{"--closed", "circle.txt"}, 90 * 32, 2 * 32 * 90, 2, 0, "circle.txt#0"},
     {{"--no-caps", "--quantize", "circle.txt"}, 90 * 32, 2 * 32 * 89, 2, 0, "circle.txt#0"},
+    // A radius that swells and shrinks: normals tilted along the path, creased at every joint.
+    {{"--quantize", "--uv", "coil.txt"}, 2 * 33 + 40 * 33, 2 * 32 * 40, 2, 1, "coil.txt#0"},
 };
 
 class GltfPeers : public ::testing::Test
@@ -83,6 +86,7 @@ protected:
                    << " 0\n";
         }
         scratch.file("circle.txt", circle.str());
+        scratch.file("coil.txt", coilPath());
         for (const PeerCase& c : peerCases)
         {
             std::vector<std::string> args = c.args;
