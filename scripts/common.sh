@@ -8,8 +8,9 @@ BUILD_PACKAGES=(g++ cmake make pkg-config freeglut3-dev libglu1-mesa-dev libgl-d
 # A private X server, its windows listed and pictures taken of them: for ./scripts/run without a
 # display, the tests and the screenshots.
 HEADLESS_PACKAGES=(xvfb xauth x11-utils imagemagick)
+# Blender's glTF importer needs numpy, which Debian's blender only recommends.
 TEST_PACKAGES=("${HEADLESS_PACKAGES[@]}" libgtest-dev libgmock-dev libxtst-dev valgrind jq admesh
-  assimp-utils blender prusa-slicer)
+  assimp-utils blender python3-numpy prusa-slicer)
 # Only ./scripts/test's: the second compiler with its sanitizer runtime and the symbolizer their
 # reports need (Debian's names that follow clang's version), and the source checks.
 CHECK_PACKAGES=(clang libclang-rt-dev llvm clang-format shellcheck)
@@ -44,6 +45,20 @@ ensure_packages() {
   "${sudo[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
     "${missing[@]}" >/dev/null
+}
+
+# The glTF readers the mesh tool's .glb files are tested with, from the npm registry at the
+# versions tests/mesh/gltf/package-lock.json locks. Debian's npm only where no npm is on PATH:
+# NodeSource's nodejs, which brings its own, conflicts with it.
+GLTF_PEERS_DIR="$ROOT/tests/mesh/gltf"
+ensure_gltf_peers() {
+  command -v npm >/dev/null 2>&1 || ensure_packages nodejs npm
+  # npm ci starts afresh each time; a copy of the lockfile it installed says it is done.
+  local installed="$GLTF_PEERS_DIR/node_modules/.installed-lock.json"
+  if ! cmp -s "$GLTF_PEERS_DIR/package-lock.json" "$installed"; then
+    npm ci --prefix "$GLTF_PEERS_DIR" --no-audit --no-fund --loglevel=error >/dev/null
+    cp "$GLTF_PEERS_DIR/package-lock.json" "$installed"
+  fi
 }
 
 # start_private_xvfb DIR: an Xvfb on a display it picks itself, logging into DIR. Sets XVFB_PID

@@ -17,7 +17,7 @@ struct InputError : std::runtime_error
     using std::runtime_error::runtime_error;
 };
 
-// A mesh with more triangles or vertices than OUT's format can count: status 2, as for bad
+// A mesh with more triangles, vertices or bytes than OUT's format holds: status 2, as for bad
 // input, since another format or a shorter path runs. The message names OUT.
 struct FormatLimitError : std::runtime_error
 {

@@ -12,6 +12,8 @@ std::unique_ptr<MeshWriter> makeObjWriter(OutputFile& out, const TubeShape& shap
                                           const MeshStyle& style);
 std::unique_ptr<MeshWriter> makePlyWriter(OutputFile& out, const TubeShape& shape,
                                           const MeshStyle& style);
+std::unique_ptr<MeshWriter> makeGlbWriter(OutputFile& out, const TubeShape& shape,
+                                          const MeshStyle& style);
 
 namespace
 {
@@ -52,16 +54,21 @@ const std::vector<MeshFormat>& meshFormats()
 {
     static const std::vector<MeshFormat> formats = {
         {"stl", "STL", "binary STL", "positions; each facet has its own normal", true, false, false,
-         makeStlWriter},
+         false, makeStlWriter},
         {"obj", "OBJ", "Wavefront OBJ (text)",
          "each position once; the surface's own normals and, with --uv, texture coordinates,\n"
          "indexed apart: at a crease (a joint, a cap's rim) and at the seam each side has its own",
-         false, true, true, makeObjWriter},
+         false, true, true, false, makeObjWriter},
         {"ply", "PLY", "binary little-endian PLY",
          "one vertex a position, its normal the mean of the surfaces that meet there; with --uv\n"
          "texture coordinates on each face's corners (texcoord), as a seam's vertex has two;\n"
          "Blender's PLY importer skips these: write OBJ for textures in Blender",
-         true, true, true, makePlyWriter},
+         true, true, true, false, makePlyWriter},
+        {"glb", "GLB", "binary glTF 2.0",
+         "one indexed mesh under one node and one scene, 16-bit indices up to 65535 vertices;\n"
+         "one index for every attribute, so the caps' rims and the --uv seam have vertices of\n"
+         "their own (one solid once welded by position); at a joint the normal is the mean",
+         false, true, true, true, makeGlbWriter},
     };
     return formats;
 }
@@ -96,13 +103,20 @@ std::string formatNames(bool MeshFormat::*feature, const char* conjunction)
 
 std::string formatList()
 {
-    std::string text;
+    // Lines that fit a terminal, under the help's first line, which starts at column 16.
+    constexpr std::size_t widestLine = 80 - 15;
+    std::string text, line;
     for (const MeshFormat& format : meshFormats())
     {
-        text +=
-            (text.empty() ? "." : ", .") + std::string(format.extension) + " " + format.description;
+        const std::string item = "." + std::string(format.extension) + " " + format.description;
+        if (!line.empty() && line.size() + 2 + item.size() > widestLine)
+        {
+            text += line + ",\n" + std::string(15, ' ');
+            line.clear();
+        }
+        line += (line.empty() ? "" : ", ") + item;
     }
-    return text;
+    return text + line;
 }
 
 std::string formatContents()

@@ -19,6 +19,7 @@ struct MeshFormat
     bool textForm;           // --ascii asks for it; the format is binary otherwise
     bool textureCoordinates; // --uv is allowed
     bool vertexNormals;      // its writer is given the surface's normals at every ring
+    bool quantization;       // --quantize is allowed
     std::unique_ptr<MeshWriter> (*makeWriter)(OutputFile& out, const TubeShape& shape,
                                               const MeshStyle& style);
 };
@@ -31,7 +32,7 @@ const MeshFormat& formatOf(const std::string& path);
 // The names of the formats that have `feature`, as a list ending in `conjunction`: "OBJ or PLY".
 std::string formatNames(bool MeshFormat::*feature, const char* conjunction);
 
-// Every format as --help lists it: ".stl binary STL, .obj ...".
+// Every format as --help lists it: ".stl binary STL, .obj ...", in lines that fit a terminal.
 std::string formatList();
 
 // What each format holds, a paragraph a format as --help shows them.

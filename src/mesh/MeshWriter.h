@@ -15,17 +15,19 @@ struct MeshStyle
     const MeshFormat* format = nullptr; // a row of meshFormats()
     bool ascii = false;                 // the text form, where the format has one
     bool uv = false;
+    bool quantize = false; // positions and normals as small integers, where the format can
 };
 
 // What a writer writes besides the rings: where every vertex and face goes, the caps' normals,
-// and the cross-section the caps' texture coordinates are mapped from.
+// the cross-section the caps' texture coordinates are mapped from, and the path's name.
 struct TubeShape
 {
     TubeLayout layout;
     const std::vector<Vector3>& contour; // round the origin in z = 0, not closed
     float contourRadius;
-    Vector3 startCapNormal; // back along the path's first segment
-    Vector3 endCapNormal;   // along its last
+    Vector3 startCapNormal;      // back along the path's first segment
+    Vector3 endCapNormal;        // along its last
+    const std::string& pathName; // as messages name the path: a file, "<stdin>" or "--demo"
 };
 
 // The surface's normals at a ring's points, one list for each side the ring has; both empty for
@@ -42,6 +44,10 @@ class MeshWriter
 {
 public:
     virtual ~MeshWriter() = default;
+    // A writer that must know every ring before it writes (to fit a grid round them) sees each
+    // one first through measure(), from a sweep of its own.
+    virtual bool measuresFirst() const { return false; }
+    virtual void measure(const TubeRing&) {}
     virtual void begin() = 0;
     // Each ring in turn, from ring 0; the writer closes the end rings with caps where the layout
     // has them.

@@ -53,6 +53,8 @@ const OptionRule optionRules[] = {
     {"--sides", nullptr, true, [](Options& o, const std::string& v) { o.sides = parseSides(v); }},
     {"--ascii", nullptr, false, [](Options& o, const std::string&) { o.tube.style.ascii = true; }},
     {"--uv", nullptr, false, [](Options& o, const std::string&) { o.tube.style.uv = true; }},
+    {"--quantize", nullptr, false,
+     [](Options& o, const std::string&) { o.tube.style.quantize = true; }},
     {"--closed", nullptr, false, [](Options& o, const std::string&) { o.tube.closed = true; }},
     {"--demo", nullptr, false, [](Options& o, const std::string&) { o.demo = true; }},
     {"--no-caps", nullptr, false, [](Options& o, const std::string&) { o.tube.caps = false; }},
@@ -148,6 +150,11 @@ void checkRunnable(Options& options, const std::vector<std::string>& operands)
         throw UsageError("--uv needs an " + formatNames(&MeshFormat::textureCoordinates, "or") +
                          " output: " + style.format->name + " has no texture coordinates");
     }
+    if (style.quantize && !style.format->quantization)
+    {
+        throw UsageError("--quantize needs a " + formatNames(&MeshFormat::quantization, "or") +
+                         " output: " + style.format->name + " has no quantised form");
+    }
     if (options.demo)
     {
         if (!operands.empty())
@@ -204,6 +211,10 @@ Options:
   --closed     join the last point to the first: a loop, with no caps
   --uv         texture coordinates in )" +
            formatNames(&MeshFormat::textureCoordinates, "and") + R"(: u along the path, v round it
+  --quantize   a smaller )" +
+           formatNames(&MeshFormat::quantization, "or") +
+           R"(: positions, normals and texture coordinates as
+               16-, 8- and 16-bit integers (KHR_mesh_quantization)
   -h, --help   show this help
 
 The mesh is written to a temporary file beside OUT, named a dot, OUT's name (shortened
@@ -219,10 +230,10 @@ Lines longer than )" +
 line counting the rest.
 
 Every file is one closed solid by index, open only at the ends --no-caps leaves: faces share
-their vertices across joints, caps and seams.
+their vertices across joints, caps and seams, but where a format below says otherwise.
 )" + formatContents() +
            R"(
 Exit status: 0 written; 1 reading or writing failed, or the run itself did (out of memory);
-2 bad input or usage, or a mesh with more triangles or vertices than OUT's format can count.
+2 bad input or usage, or a mesh with more triangles, vertices or bytes than OUT's format holds.
 )";
 }

@@ -25,6 +25,12 @@ void OutputFile::flush()
     used = 0;
 }
 
+void OutputFile::writeAt(std::uint64_t offset, std::string_view bytes)
+{
+    flush();
+    destination.writeAt(offset, bytes.data(), bytes.size());
+}
+
 void OutputFile::commit()
 {
     flush();

@@ -6,6 +6,7 @@
 #include "mesh/PlatformFiles.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -34,6 +35,9 @@ public:
     void advance(std::size_t bytes) { used += bytes; }
     void advanceTo(const char* end) { used = static_cast<std::size_t>(end - buffer.get()); }
     void write(std::string_view text);
+    // Over bytes already written at `offset` (after what is buffered goes out): for a header
+    // that is known only at the end. Throws IoError.
+    void writeAt(std::uint64_t offset, std::string_view bytes);
 
     // OUT, as messages name it.
     const std::string& name() const { return path; }

@@ -48,6 +48,9 @@ public:
     Destination& operator=(const Destination&) = delete;
 
     void write(const char* data, std::size_t bytes);
+    // Over bytes written before, at `offset`; later writes still go to the end. A FIFO or a pipe
+    // cannot take it.
+    void writeAt(std::uint64_t offset, const char* data, std::size_t bytes);
     // Everything to disk, then the move over OUT.
     void commit();
 

@@ -82,11 +82,7 @@ private:
     // The mean of the normals of every surface that meets at point j: a side or two, a cap.
     Vector3 meanNormal(const RingNormals& normals, std::size_t j, const bool (&caps)[2]) const
     {
-        Vector3 normal = normals.incoming.empty() ? normals.outgoing[j] : normals.incoming[j];
-        if (!normals.incoming.empty() && !normals.outgoing.empty())
-        {
-            normal = creaseNormal(normal, normals.outgoing[j]);
-        }
+        Vector3 normal = pointNormal(normals, j);
         for (int end : {0, 1})
         {
             normal = caps[end] ? creaseNormal(normal, capNormals[end]) : normal;

@@ -195,6 +195,26 @@ void Destination::write(const char* data, std::size_t bytes)
     }
 }
 
+void Destination::writeAt(std::uint64_t offset, const char* data, std::size_t bytes)
+{
+    while (bytes > 0)
+    {
+        const ssize_t written =
+            ::pwrite(static_cast<int>(handle), data, bytes, static_cast<off_t>(offset));
+        if (written < 0)
+        {
+            if (errno == EINTR)
+            {
+                continue;
+            }
+            failOn(out, errno);
+        }
+        data += written;
+        bytes -= static_cast<std::size_t>(written);
+        offset += static_cast<std::uint64_t>(written);
+    }
+}
+
 void Destination::commit()
 {
     const int fd = static_cast<int>(handle);

@@ -1,6 +1,7 @@
 // In double from the float points, so the normal written is the float nearest the true one.
 #include "mesh/SurfaceNormals.h"
 
+#include "mesh/MeshWriter.h"
 #include "mesh/Vector3d.h"
 
 #include <cmath>
@@ -52,4 +53,13 @@ Vector3 creaseNormal(const Vector3& a, const Vector3& b)
 {
     const Vector3d sum = {double(a.x) + b.x, double(a.y) + b.y, double(a.z) + b.z};
     return isZero(sum) ? a : unitFloat(sum);
+}
+
+Vector3 pointNormal(const RingNormals& normals, std::size_t point)
+{
+    if (normals.incoming.empty() || normals.outgoing.empty())
+    {
+        return normals.incoming.empty() ? normals.outgoing[point] : normals.incoming[point];
+    }
+    return creaseNormal(normals.incoming[point], normals.outgoing[point]);
 }

@@ -5,7 +5,10 @@
 #include "math/Vectors.h"
 #include "mesh/TubeSweep.h"
 
+#include <cstddef>
 #include <vector>
+
+struct RingNormals;
 
 // The normals at `ring`'s points of the side between it and the ring centred at
 // `neighbourCentre` with radius `neighbourRadius`, before or after it; into `normals`. Rings on
@@ -16,3 +19,7 @@ void sideNormals(const TubeRing& ring, const Vector3& neighbourCentre, float nei
 // The normalised mean of two unit normals of surfaces that meet at a crease; `a` when they are
 // opposite and have no mean.
 Vector3 creaseNormal(const Vector3& a, const Vector3& b);
+
+// The one normal of a vertex at the ring's point `point`, for a format with one a position: the
+// mean of the ring's two sides, or its one side's at an open path's end.
+Vector3 pointNormal(const RingNormals& normals, std::size_t point);

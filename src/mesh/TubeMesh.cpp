@@ -23,14 +23,24 @@ void writeTube(const SweepPath& path, const std::vector<Vector3>& contour, float
 {
     const TubeLayout layout = tubeLayout(path.size(), contour.size(), options);
     TubeSweep sweep(path, contour, contourRadius, options.closed, false);
-    const TubeShape shape = {layout, contour, contourRadius, sweep.startDirection() * -1.0f,
-                             sweep.endDirection()};
+    const TubeShape shape = {
+        layout,   contour, contourRadius, sweep.startDirection() * -1.0f, sweep.endDirection(),
+        path.name};
     const auto writer = options.style.format->makeWriter(out, shape, options.style);
     const bool normals = options.style.format->vertexNormals;
+    TubeRing ring, next;
+    if (writer->measuresFirst())
+    {
+        TubeSweep measuring(path, contour, contourRadius, options.closed, false);
+        for (std::uint64_t i = 0; i < layout.rings; ++i)
+        {
+            measuring.next(ring);
+            writer->measure(ring);
+        }
+    }
     writer->begin();
 
     Progress progress(layout.rings * layout.sides);
-    TubeRing ring, next;
     RingNormals sides;
     // Where the side before ring 0 starts: on a closed loop the last point's ring, which the
     // sweep makes only at the end.

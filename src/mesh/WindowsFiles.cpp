@@ -241,6 +241,31 @@ void Destination::write(const char* data, std::size_t bytes)
     }
 }
 
+void Destination::writeAt(std::uint64_t offset, const char* data, std::size_t bytes)
+{
+    const HANDLE file = asHandle(handle);
+    while (bytes > 0)
+    {
+        const DWORD part = bytes < MAXDWORD ? static_cast<DWORD>(bytes) : MAXDWORD;
+        OVERLAPPED at = {};
+        at.Offset = static_cast<DWORD>(offset);
+        at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+        DWORD written = 0;
+        if (!WriteFile(file, data, part, &written, &at))
+        {
+            failOn(out, GetLastError());
+        }
+        data += written;
+        bytes -= written;
+        offset += written;
+    }
+    // A positioned write moves a synchronous handle's file pointer; later writes go to the end.
+    if (!SetFilePointerEx(file, LARGE_INTEGER{}, nullptr, FILE_END))
+    {
+        failOn(out, GetLastError());
+    }
+}
+
 void Destination::commit()
 {
     const HANDLE file = asHandle(handle);

@@ -1,11 +1,18 @@
 # Run by Blender (blender -b --python THIS -- FILE...): each file imported by Blender's own
 # importer into an empty scene, then one line "manifold FILE VERTICES FACES NON_MANIFOLD_EDGES"
 # from its bmesh. Blender's STL importer joins corners by exact position, as STL needs; the OBJ
-# and PLY importers keep the file's vertices as they are.
+# and PLY importers keep the file's vertices as they are. glTF's caps and seams have vertices of
+# their own, which its importer keeps (its merge option leaves vertices whose normals differ):
+# those are welded here by exact position, and by nothing nearer.
 import sys
 
 import bmesh
 import bpy
+import numpy
+
+# Debian 12's Blender 3.4 glTF importer still names numpy.bool, which numpy 1.24 no longer has.
+if not hasattr(numpy, "bool"):
+    numpy.bool = bool
 
 
 def operator(module, name):
@@ -18,7 +25,21 @@ def importer(path):
     newer = operator(bpy.ops.wm, extension + "_import")
     if newer:
         return newer
-    return {"stl": bpy.ops.import_mesh.stl, "ply": bpy.ops.import_mesh.ply}[extension]
+    return {
+        "stl": bpy.ops.import_mesh.stl,
+        "ply": bpy.ops.import_mesh.ply,
+        "glb": bpy.ops.import_scene.gltf,
+    }[extension]
+
+
+def weld_by_position(mesh):
+    first = {}
+    onto = {}
+    for vert in mesh.verts:
+        kept = first.setdefault(tuple(vert.co), vert)
+        if kept is not vert:
+            onto[vert] = kept
+    bmesh.ops.weld_verts(mesh, targetmap=onto)
 
 
 for path in sys.argv[sys.argv.index("--") + 1:]:
@@ -27,5 +48,7 @@ for path in sys.argv[sys.argv.index("--") + 1:]:
     mesh = bmesh.new()
     for thing in bpy.context.scene.objects:
         mesh.from_mesh(thing.data)
+    if path.lower().endswith(".glb"):
+        weld_by_position(mesh)
     open_or_folded = sum(1 for edge in mesh.edges if not edge.is_manifold)
     print("manifold", path, len(mesh.verts), len(mesh.faces), open_or_folded, flush=True)

@@ -1,7 +1,8 @@
-// Small readers for the three formats, only as far as tubesweep-mesh's files need: PLY's header
-// is read in general, so the properties are found by name wherever they stand.
+// Small readers for the formats, only as far as tubesweep-mesh's files need: PLY's header is
+// read in general, so the properties are found by name wherever they stand.
 #include "MeshFile.h"
 
+#include "GlbFile.h"
 #include "ToolRun.h"
 
 #include <algorithm>
@@ -407,6 +408,20 @@ MeshFile readPly(const std::filesystem::path& path, const std::string& bytes)
     return mesh;
 }
 
+// Each triangle's corners with their vertices' normals, as GlbFile reads them.
+MeshFile fromGlb(const GlbMesh& glb)
+{
+    MeshFile mesh;
+    mesh.positions = glb.positions;
+    for (const auto& triangle : glb.triangles)
+    {
+        mesh.faces.push_back({triangle[0], triangle[1], triangle[2]});
+        mesh.normals.push_back(
+            {glb.normals[triangle[0]], glb.normals[triangle[1]], glb.normals[triangle[2]]});
+    }
+    return mesh;
+}
+
 } // namespace
 
 MeshFile readMeshFile(const std::filesystem::path& path)
@@ -428,6 +443,10 @@ MeshFile readMeshFile(const std::filesystem::path& path)
         if (extension == ".ply")
         {
             return readPly(path, bytes);
+        }
+        if (extension == ".glb")
+        {
+            return fromGlb(readGlb(path));
         }
     }
     catch (const std::runtime_error& e)

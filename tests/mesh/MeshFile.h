@@ -18,7 +18,8 @@ struct MeshFile
     std::vector<Point> positions;
     std::vector<std::array<std::uint64_t, 3>> faces; // their corners' positions
     // Each face's corners' normals and texture coordinates (u, v, 0) where the file has them:
-    // OBJ's vn and vt, PLY's vertex or face properties, STL's facet normal on every corner.
+    // OBJ's vn and vt, PLY's vertex or face properties, glTF's vertex normals, STL's facet
+    // normal on every corner.
     std::vector<std::array<Point, 3>> normals;
     std::vector<std::array<Point, 3>> textures;
 };

@@ -1,6 +1,7 @@
 // The normals in the files are the surface's own: on a cone they tilt by atan(dr/ds) as the
-// analytic ones do, a mitred joint's crease gives OBJ a normal for each side and PLY their mean,
-// caps face along the axis, and STL's facet normals are the facets'. Floats are written exactly
+// analytic ones do, a mitred joint's crease gives OBJ a normal for each side and PLY and glTF
+// their mean, caps face along the axis (glTF's on rims of their own, as OBJ's), and STL's facet
+// normals are the facets'. Floats are written exactly
 // (binary, or text that reads back to the same float), so what is read is within a float's
 // rounding, about 1e-7 rad, of what was worked out in double; the bound is 1e-5.
 #include "MeshFile.h"
@@ -126,7 +127,7 @@ TEST(MeshNormals, AConesNormalsAreTheAnalyticOnesItsCapsAxialAndStlsItsFacets)
         return dot(end, end) > 0 && end == onEnd(mesh.positions[f[1]]) &&
                end == onEnd(mesh.positions[f[2]]);
     };
-    // OBJ: each corner the normal of its own face's surface.
+    // OBJ and glTF: each corner the normal of its own face's surface.
     const Expected obj = [&](const MeshFile& mesh, std::size_t face, const Point& at)
     { return isCapFace(mesh, face) ? onEnd(at) : side(at); };
     // PLY: one normal a vertex, the mean where the side meets a cap.
@@ -149,6 +150,8 @@ TEST(MeshNormals, AConesNormalsAreTheAnalyticOnesItsCapsAxialAndStlsItsFacets)
         {{"-o", "cone.ply"}, ply},
         {{"--ascii", "-o", "cone.ply"}, ply},
         {{"--ascii", "--uv", "-o", "cone.ply"}, ply},
+        {{"-o", "cone.glb"}, obj},
+        {{"--uv", "-o", "cone.glb"}, obj},
         {{"-o", "cone.stl"}, stl},
         {{"--ascii", "-o", "cone.stl"}, stl},
     };
@@ -163,7 +166,7 @@ TEST(MeshNormals, AConesNormalsAreTheAnalyticOnesItsCapsAxialAndStlsItsFacets)
     }
 }
 
-TEST(MeshNormals, AMitresCreaseHasANormalForEachSideInObjAndTheirMeanInPly)
+TEST(MeshNormals, AMitresCreaseHasANormalForEachSideInObjAndTheirMeanInPlyAndGltf)
 {
     // Along x, then along y: the joint's ring lies on both cylinders, each with its own normal.
     const std::string path = "0 0 0\n2 0 0\n2 2 0\n";
@@ -184,7 +187,8 @@ TEST(MeshNormals, AMitresCreaseHasANormalForEachSideInObjAndTheirMeanInPly)
     { return onJoint(at) ? unit(cylinder(at, incoming) + cylinder(at, outgoing)) : Point{}; };
 
     Scratch scratch;
-    for (const auto& [format, expected] : {std::pair{"crease.obj", obj}, {"crease.ply", ply}})
+    for (const auto& [format, expected] :
+         {std::pair{"crease.obj", obj}, {"crease.ply", ply}, {"crease.glb", ply}})
     {
         SCOPED_TRACE(format);
         const MeshFile mesh = written(scratch, path, {"--sides", "16", "-o", format});

@@ -1,9 +1,10 @@
 // The tool's files opened by the programs people open them with: Blender's importers find no
-// non-manifold edge and one vertex a position in STL, OBJ and PLY, and PrusaSlicer finds one
-// manifold part in STL and OBJ (it reads no PLY). Each is skipped, saying so, where its program
-// is not installed; both run headless, with no display and a scratch HOME.
+// non-manifold edge and one vertex a position in STL, OBJ and PLY, and in glTF once welded by
+// position, and PrusaSlicer finds one manifold part in STL and OBJ (it reads no PLY nor glTF). Each
+// is skipped, saying so, where its program is not installed; both run headless, with no display and
+// a scratch HOME.
+#include "PeerRun.h"
 #include "TestPaths.h"
-#include "ToolRun.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -28,11 +29,6 @@ struct Form
     const char* name; // "uv.obj"
     std::vector<std::string> options;
 };
-
-bool installed(const std::string& program)
-{
-    return !commandOutput("command -v '" + program + "' 2>/dev/null").empty();
-}
 
 // Each shape in each form its program reads, written into `scratch`.
 std::vector<MeshCase> writeMeshes(const Scratch& scratch, const std::vector<Form>& forms)
@@ -78,15 +74,6 @@ std::string fileNames(const std::vector<MeshCase>& meshes)
     return names;
 }
 
-// A command run in `scratch` with no display and `scratch` as HOME, so it reads and leaves
-// nothing of the developer's.
-std::string headless(const Scratch& scratch, const std::string& command)
-{
-    return commandOutput("cd '" + scratch.dir().string() +
-                         "' && env -u DISPLAY -u WAYLAND_DISPLAY HOME='" + scratch.dir().string() +
-                         "' " + command + " 2>&1");
-}
-
 TEST(MeshPeers, BlenderFindsNoNonManifoldEdgeAndOneVertexAPositionInEveryFormat)
 {
     if (!installed("blender"))
@@ -102,7 +89,11 @@ TEST(MeshPeers, BlenderFindsNoNonManifoldEdgeAndOneVertexAPositionInEveryFormat)
                               {"binary.ply", {}},
                               {"text.ply", {"--ascii"}},
                               {"uv.ply", {"--uv"}},
-                              {"text-uv.ply", {"--ascii", "--uv"}}});
+                              {"text-uv.ply", {"--ascii", "--uv"}},
+                              {"plain.glb", {}},
+                              {"uv.glb", {"--uv"}},
+                              {"quantized.glb", {"--quantize"}},
+                              {"quantized-uv.glb", {"--quantize", "--uv"}}});
     const std::string output =
         headless(scratch, "blender -b --factory-startup --python-exit-code 1 --python '" +
                               std::string(TUBESWEEP_BLENDER_SCRIPT) + "' --" + fileNames(meshes));

@@ -61,8 +61,8 @@ TEST(MeshToolUsage, EveryUsageErrorSaysWhatAndPointsToHelp)
         {{"-o", "a.stl"}, "no PATHFILE: give one, - for standard input, or --demo"},
         {{"-o", "a.stl", p, p}, "more than one PATHFILE"},
         {{"-o", "a.stl", "--demo", p}, "--demo takes no PATHFILE"},
-        {{"-o", "a.off", p}, "cannot tell the format of a.off: name it .stl, .obj or .ply"},
-        {{"-o", "stl", p}, "cannot tell the format of stl: name it .stl, .obj or .ply"},
+        {{"-o", "a.off", p}, "cannot tell the format of a.off: name it .stl, .obj, .ply or .glb"},
+        {{"-o", "stl", p}, "cannot tell the format of stl: name it .stl, .obj, .ply or .glb"},
         {{"-o", "a.stl", "--frobnicate", p}, "unknown option --frobnicate"},
         {{"-o", "a.stl", p, "--sides", "2"},
          "--sides needs a whole number from 3 to 65536, not '2'"},
@@ -74,7 +74,10 @@ TEST(MeshToolUsage, EveryUsageErrorSaysWhatAndPointsToHelp)
         {{"-o", "a.stl", p, "--radius", "nan"}, "--radius needs a positive number, not 'nan'"},
         {{"-o", "a.stl", p, "--radius"}, "--radius needs a value"},
         {{"-o", "a.stl", p, "--uv"},
-         "--uv needs an OBJ or PLY output: STL has no texture coordinates"},
+         "--uv needs an OBJ, PLY or GLB output: STL has no texture coordinates"},
+        {{"-o", "a.ply", p, "--quantize"},
+         "--quantize needs a GLB output: PLY has no quantised form"},
+        {{"-o", "a.obj", p, "--quantize=16"}, "--quantize takes no value"},
         {{"-o", "a.stl", p, "--closed=yes"}, "--closed takes no value"},
     };
     for (const auto& c : cases)

@@ -74,6 +74,9 @@ TEST(FormatLimits, EachWriterRefusesAMeshItsFieldsCannotCountBeforeWritingAnythi
         {"stl", false, 65537,
          "binary STL holds at most 4294967295 triangles, this mesh has 8590065664; write OBJ or "
          "ASCII STL"},
+        {"glb", false, 2, ""},
+        {"glb", false, 1366,
+         "binary glTF holds at most 4294967295 bytes, this mesh has 4300211116; write PLY or OBJ"},
     };
     for (const auto& c : cases)
     {
@@ -82,8 +85,10 @@ TEST(FormatLimits, EachWriterRefusesAMeshItsFieldsCannotCountBeforeWritingAnythi
         OutputFile file(out);
         const MeshFormat& format = formatOf(out);
         const MeshStyle style = {&format, c.ascii, false};
+        const std::string pathName = "path.txt";
         const auto writer = format.makeWriter(
-            file, {capped(c.points), contour, 0.5f, Vector3(0, 0, -1), Vector3(0, 0, 1)}, style);
+            file, {capped(c.points), contour, 0.5f, Vector3(0, 0, -1), Vector3(0, 0, 1), pathName},
+            style);
         if (*c.message)
         {
             try

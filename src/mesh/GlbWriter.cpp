@@ -1,0 +1,461 @@
+// Binary glTF 2.0: one mesh under one node and one scene, the vertices interleaved and then the
+// indices in the binary chunk. The JSON chunk comes first but its bounds are known only at the
+// end, so a region wide enough for it is reserved at the start and written over last.
+#include "mesh/MeshWriter.h"
+#include "mesh/OutputFile.h"
+#include "mesh/SurfaceNormals.h"
+#include "mesh/TubeTexture.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <string>
+
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "glTF's binary chunk is in host order");
+
+namespace
+{
+
+constexpr std::uint32_t glbMagic = 0x46546c67; // "glTF"
+constexpr std::uint32_t glbVersion = 2;
+constexpr std::uint32_t jsonChunkType = 0x4e4f534a; // "JSON"
+constexpr std::uint32_t binChunkType = 0x004e4942;  // "BIN\0"
+constexpr std::uint64_t fileHeaderBytes = 12;
+constexpr std::uint64_t chunkHeaderBytes = 8;
+
+// Every length in the file is a uint32, the file's own included.
+constexpr FormatLimit fileBytes = {"bytes", "binary glTF", uint32Most, "PLY or OBJ"};
+// The largest value of an index type means no vertex (a strip's restart), so 16-bit indices
+// reach 65535 vertices.
+constexpr std::uint64_t mostShortIndexedVertices = 0xffff;
+
+// componentType values, as OpenGL numbers them.
+constexpr int int8Type = 5120;
+constexpr int int16Type = 5122;
+constexpr int uint16Type = 5123;
+constexpr int uint32Type = 5125;
+constexpr int floatType = 5126;
+
+// The widest number() writes: a double's shortest exact text.
+constexpr std::size_t widestNumber = 24;
+
+std::uint64_t padded(std::uint64_t bytes)
+{
+    return (bytes + 3) & ~std::uint64_t(3);
+}
+
+// The shortest text that reads back as exactly `value`: a float's bounds stay exact.
+std::string number(double value)
+{
+    char text[widestNumber + 8];
+    return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
+}
+
+std::size_t utf8Length(const std::string& text, std::size_t at)
+{
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const std::size_t length = lead < 0x80       ? 1
+                               : lead >> 5 == 6  ? 2
+                               : lead >> 4 == 14 ? 3
+                               : lead >> 3 == 30 ? 4
+                                                 : 0;
+    if (length == 0 || at + length > text.size())
+    {
+        return 0;
+    }
+    for (std::size_t i = 1; i < length; ++i)
+    {
+        if (static_cast<unsigned char>(text[at + i]) >> 6 != 2)
+        {
+            return 0;
+        }
+    }
+    return length;
+}
+
+// A JSON string; a byte that is no part of UTF-8 (a file name may hold any) becomes U+FFFD.
+std::string jsonString(const std::string& text)
+{
+    std::string quoted = "\"";
+    for (std::size_t at = 0; at < text.size();)
+    {
+        const std::size_t length = utf8Length(text, at);
+        const auto c = static_cast<unsigned char>(text[at]);
+        if (length == 0)
+        {
+            quoted += "\\ufffd";
+            ++at;
+            continue;
+        }
+        if (c == '"' || c == '\\')
+        {
+            quoted += '\\';
+        }
+        if (c < 0x20)
+        {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+            quoted += escaped;
+        }
+        else
+        {
+            quoted.append(text, at, length);
+        }
+        at += length;
+    }
+    return quoted + "\"";
+}
+
+// The mesh is named after its path and its place among the file's paths, as a viewer lists it.
+std::string meshName(const std::string& pathName)
+{
+    std::string name = pathName == "--demo"    ? "demo"
+                       : pathName == "<stdin>" ? "stdin"
+                                               : pathName.substr(pathName.rfind('/') + 1);
+    return name + "#0";
+}
+
+void putUint32(char* at, std::uint64_t value)
+{
+    const auto field = static_cast<std::uint32_t>(value);
+    std::memcpy(at, &field, 4);
+}
+
+struct Box
+{
+    double min[3] = {std::numeric_limits<double>::max(), std::numeric_limits<double>::max(),
+                     std::numeric_limits<double>::max()};
+    double max[3] = {std::numeric_limits<double>::lowest(), std::numeric_limits<double>::lowest(),
+                     std::numeric_limits<double>::lowest()};
+
+    void add(const double (&point)[3])
+    {
+        for (int i = 0; i < 3; ++i)
+        {
+            min[i] = std::min(min[i], point[i]);
+            max[i] = std::max(max[i], point[i]);
+        }
+    }
+};
+
+// One attribute of the interleaved vertex, in either form.
+struct Attribute
+{
+    const char* name;
+    const char* type;
+    std::uint64_t offset;
+    int componentType;
+    std::uint64_t quantizedOffset;
+    int quantizedType; // normalised integers
+};
+
+const Attribute attributes[] = {
+    {"POSITION", "VEC3", 0, floatType, 0, int16Type},
+    {"NORMAL", "VEC3", 12, floatType, 8, int8Type},
+    {"TEXCOORD_0", "VEC2", 24, floatType, 12, uint16Type},
+};
+// A vertex's bytes, each attribute starting on 4 bytes: 24 or 32 bytes, 12 or 16 quantised.
+constexpr std::uint64_t vertexBytes[2][2] = {{24, 32}, {12, 16}};
+
+template <typename Integer> Integer quantized(double value, double most)
+{
+    return static_cast<Integer>(std::lround(std::clamp(value, -most, most)));
+}
+
+// glTF has one index for every attribute, so a vertex has one normal and one texture coordinate:
+// each cap's fan has a rim of its own with the cap's normal, and with texture coordinates every
+// ring has its first point again at v = 1 and a closed loop's ring 0 comes again at u = 1.
+// Vertices in order: the start cap (centre, then rim), the rings, the end cap.
+struct SplitVertices
+{
+    TubeLayout layout;
+    bool seams;
+
+    std::uint64_t ringVertices() const { return layout.sides + (seams ? 1 : 0); }
+    std::uint64_t storedRings() const { return seams ? layout.rings : layout.storedRings(); }
+    std::uint64_t capVertices() const { return layout.caps ? layout.sides + 1 : 0; }
+    std::uint64_t count() const { return 2 * capVertices() + storedRings() * ringVertices(); }
+    bool storesRing(std::uint64_t ring) const { return ring < storedRings(); }
+
+    std::uint64_t capBase(bool start) const
+    {
+        return start ? 0 : capVertices() + storedRings() * ringVertices();
+    }
+
+    std::uint64_t of(const TubeLayout::Corner& corner) const
+    {
+        const bool start = corner.ring == layout.capRing(true);
+        switch (corner.part)
+        {
+        case TubeLayout::Part::capCentre:
+            return capBase(start);
+        case TubeLayout::Part::capRim:
+            return capBase(start) + 1 + corner.around;
+        case TubeLayout::Part::side:
+            break;
+        }
+        const std::uint64_t ring = storesRing(corner.ring) ? corner.ring : 0;
+        return capVertices() + ring * ringVertices() +
+               (seams ? corner.around : layout.pointOf(corner.around));
+    }
+};
+
+class GlbWriter : public MeshWriter
+{
+public:
+    GlbWriter(OutputFile& out, const TubeShape& shape, const MeshStyle& style)
+        : out(out), layout(shape.layout), vertices{shape.layout, style.uv}, texture(shape),
+          uv(style.uv),
+          quantize(style.quantize), capNormals{shape.startCapNormal, shape.endCapNormal},
+          name(meshName(shape.pathName)), stride(vertexBytes[quantize][uv]),
+          shortIndices(vertices.count() <= mostShortIndexedVertices)
+    {
+    }
+
+    bool measuresFirst() const override { return quantize; }
+
+    void measure(const TubeRing& ring) override
+    {
+        for (const Vector3& p : ring.points)
+        {
+            grid.add({p.x, p.y, p.z});
+        }
+    }
+
+    void begin() override
+    {
+        if (quantize)
+        {
+            // One scale for every axis, so the normals need no correction for the node's.
+            for (int i = 0; i < 3; ++i)
+            {
+                centre[i] = (grid.min[i] + grid.max[i]) / 2;
+                halfSize = std::max(halfSize, (grid.max[i] - grid.min[i]) / 2);
+            }
+            if (!(halfSize > 0))
+            {
+                halfSize = 1;
+            }
+        }
+        const std::string widest(widestNumber, '0');
+        jsonBytes = padded(json({{widest, widest, widest}}, {{widest, widest, widest}}).size());
+        const std::uint64_t total =
+            fileHeaderBytes + 2 * chunkHeaderBytes + jsonBytes + binaryBytes();
+        checkLimit(fileBytes, total, out.name());
+
+        char* header = out.reserve(fileHeaderBytes + chunkHeaderBytes);
+        putUint32(header, glbMagic);
+        putUint32(header + 4, glbVersion);
+        putUint32(header + 8, total);
+        putUint32(header + 12, jsonBytes);
+        putUint32(header + 16, jsonChunkType);
+        out.advance(fileHeaderBytes + chunkHeaderBytes);
+        out.write(std::string(jsonBytes, ' '));
+        char* binary = out.reserve(chunkHeaderBytes);
+        putUint32(binary, binaryBytes());
+        putUint32(binary + 4, binChunkType);
+        out.advance(chunkHeaderBytes);
+    }
+
+    void ring(std::uint64_t index, const TubeRing& ring, const RingNormals& normals) override
+    {
+        if (layout.capsRing(true, index))
+        {
+            cap(true, ring);
+        }
+        if (vertices.storesRing(index))
+        {
+            const bool loopsBack = layout.closed && layout.isLastRing(index);
+            for (std::uint64_t j = 0; j < vertices.ringVertices(); ++j)
+            {
+                const std::uint64_t point = layout.pointOf(j);
+                const Vector3 normal = loopsBack ? loopStart[point] : pointNormal(normals, point);
+                vertex(ring.points[point], normal, texture.side(ring.u, j));
+                if (index == 0 && layout.closed && uv)
+                {
+                    loopStart.push_back(normal);
+                }
+            }
+        }
+        if (layout.capsRing(false, index))
+        {
+            cap(false, ring);
+        }
+    }
+
+    void end() override
+    {
+        layout.allTriangles([this](const Corner& a, const Corner& b, const Corner& c)
+                            { triangle(vertices.of(a), vertices.of(b), vertices.of(c)); });
+        const std::uint64_t padding = padded(indexBytes()) - indexBytes();
+        std::memset(out.reserve(padding), 0, padding);
+        out.advance(padding);
+
+        std::array<std::string, 3> min, max;
+        for (int i = 0; i < 3; ++i)
+        {
+            min[i] = number(written.min[i]);
+            max[i] = number(written.max[i]);
+        }
+        std::string text = json(min, max);
+        text.resize(jsonBytes, ' ');
+        out.writeAt(fileHeaderBytes + chunkHeaderBytes, text);
+    }
+
+private:
+    using Corner = TubeLayout::Corner;
+
+    // A flat fan's centre and rim, every vertex with the cap's normal.
+    void cap(bool start, const TubeRing& rim)
+    {
+        const Vector3& normal = capNormals[start ? 0 : 1];
+        vertex(rim.centre, normal, texture.cap({0, 0, 0, TubeLayout::Part::capCentre}));
+        for (std::uint64_t j = 0; j < layout.sides; ++j)
+        {
+            vertex(rim.points[j], normal, texture.cap({0, 0, j, TubeLayout::Part::capRim}));
+        }
+    }
+
+    void vertex(const Vector3& position, const Vector3& normal, const Texture& at)
+    {
+        char* record = out.reserve(stride);
+        std::memset(record, 0, stride);
+        if (quantize)
+        {
+            const double p[3] = {position.x, position.y, position.z};
+            const double n[3] = {normal.x, normal.y, normal.z};
+            double stored[3];
+            for (int i = 0; i < 3; ++i)
+            {
+                const auto q =
+                    quantized<std::int16_t>((p[i] - centre[i]) / halfSize * 32767, 32767);
+                std::memcpy(record + 2 * i, &q, 2);
+                stored[i] = q;
+                record[8 + i] = quantized<std::int8_t>(n[i] * 127, 127);
+            }
+            written.add(stored);
+            const std::uint16_t t[2] = {quantized<std::uint16_t>(at.u * 65535.0, 65535),
+                                        quantized<std::uint16_t>(at.v * 65535.0, 65535)};
+            std::memcpy(record + 12, t, uv ? 4 : 0);
+        }
+        else
+        {
+            written.add({position.x, position.y, position.z});
+            std::memcpy(record, &position, 12);
+            std::memcpy(record + 12, &normal, 12);
+            std::memcpy(record + 24, &at, uv ? 8 : 0);
+        }
+        out.advance(stride);
+    }
+
+    void triangle(std::uint64_t a, std::uint64_t b, std::uint64_t c)
+    {
+        char* record = out.reserve(12);
+        if (shortIndices)
+        {
+            const std::uint16_t corners[] = {std::uint16_t(a), std::uint16_t(b), std::uint16_t(c)};
+            std::memcpy(record, corners, 6);
+            out.advance(6);
+        }
+        else
+        {
+            const std::uint32_t corners[] = {std::uint32_t(a), std::uint32_t(b), std::uint32_t(c)};
+            std::memcpy(record, corners, 12);
+            out.advance(12);
+        }
+    }
+
+    std::uint64_t vertexBufferBytes() const { return vertices.count() * stride; }
+    std::uint64_t indexBytes() const { return layout.triangleCount() * 3 * (shortIndices ? 2 : 4); }
+    std::uint64_t binaryBytes() const { return vertexBufferBytes() + padded(indexBytes()); }
+
+    std::string accessor(const Attribute& attribute) const
+    {
+        std::string text =
+            "{\"bufferView\":0,\"byteOffset\":" +
+            std::to_string(quantize ? attribute.quantizedOffset : attribute.offset) +
+            ",\"componentType\":" +
+            std::to_string(quantize ? attribute.quantizedType : attribute.componentType);
+        if (quantize)
+        {
+            text += ",\"normalized\":true";
+        }
+        return text + ",\"count\":" + std::to_string(vertices.count()) + ",\"type\":\"" +
+               attribute.type + "\"";
+    }
+
+    std::string json(const std::array<std::string, 3>& min,
+                     const std::array<std::string, 3>& max) const
+    {
+        const auto list = [](const std::array<std::string, 3>& values)
+        { return "[" + values[0] + "," + values[1] + "," + values[2] + "]"; };
+        std::string text = "{\"asset\":{\"version\":\"2.0\",\"generator\":\"tubesweep-mesh\"},";
+        if (quantize)
+        {
+            text += "\"extensionsUsed\":[\"KHR_mesh_quantization\"],"
+                    "\"extensionsRequired\":[\"KHR_mesh_quantization\"],";
+        }
+        text +=
+            "\"scene\":0,\"scenes\":[{\"nodes\":[0]}],\"nodes\":[{\"name\":" + jsonString(name) +
+            ",\"mesh\":0";
+        if (quantize)
+        {
+            const std::string s = number(halfSize);
+            text += ",\"translation\":" +
+                    list({number(centre[0]), number(centre[1]), number(centre[2])}) +
+                    ",\"scale\":" + list({s, s, s});
+        }
+        text +=
+            "}],\"meshes\":[{\"name\":" + jsonString(name) + ",\"primitives\":[{\"attributes\":{";
+        std::string accessors;
+        const int used = uv ? 3 : 2;
+        for (int i = 0; i < used; ++i)
+        {
+            text +=
+                (i ? ",\"" : "\"") + std::string(attributes[i].name) + "\":" + std::to_string(i);
+            accessors += accessor(attributes[i]) +
+                         (i == 0 ? ",\"min\":" + list(min) + ",\"max\":" + list(max) : "") + "},";
+        }
+        accessors += "{\"bufferView\":1,\"componentType\":" +
+                     std::to_string(shortIndices ? uint16Type : uint32Type) +
+                     ",\"count\":" + std::to_string(layout.triangleCount() * 3) +
+                     ",\"type\":\"SCALAR\"}";
+        text += "},\"indices\":" + std::to_string(used) + ",\"mode\":4}]}]";
+        text += ",\"buffers\":[{\"byteLength\":" + std::to_string(binaryBytes()) + "}]";
+        text += ",\"bufferViews\":[{\"buffer\":0,\"byteLength\":" +
+                std::to_string(vertexBufferBytes()) + ",\"byteStride\":" + std::to_string(stride) +
+                ",\"target\":34962},{\"buffer\":0,\"byteOffset\":" +
+                std::to_string(vertexBufferBytes()) +
+                ",\"byteLength\":" + std::to_string(indexBytes()) + ",\"target\":34963}]";
+        return text + ",\"accessors\":[" + accessors + "]}";
+    }
+
+    OutputFile& out;
+    const TubeLayout layout;
+    const SplitVertices vertices;
+    const TubeTexture texture;
+    const bool uv;
+    const bool quantize;
+    const Vector3 capNormals[2];
+    const std::string name;
+    const std::uint64_t stride;
+    const bool shortIndices;
+    Box grid;              // round every ring, measured first: what the quantised grid spans
+    double centre[3] = {}; // of the grid, and its half size on its longest axis
+    double halfSize = 0;
+    Box written; // of the positions as stored, for the accessor's bounds
+    std::uint64_t jsonBytes = 0;
+    std::vector<Vector3> loopStart; // a closed loop's ring 0's normals, for its seam at u = 1
+};
+
+} // namespace
+
+std::unique_ptr<MeshWriter> makeGlbWriter(OutputFile& out, const TubeShape& shape,
+                                          const MeshStyle& style)
+{
+    return std::make_unique<GlbWriter>(out, shape, style);
+}

@@ -1,0 +1,168 @@
+// The .glb files opened by the programs people read glTF with: the Khronos validator finds no
+// error and no warning, glTF Transform reads the counts and bounds the file's bytes hold, and
+// Blender's importer makes the same mesh. Each skips when its program is not installed.
+#include "GlbFile.h"
+#include "PeerRun.h"
+#include "TestPaths.h"
+
+#include <algorithm>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace
+{
+
+using namespace meshtool;
+
+const std::string peers = TUBESWEEP_GLTF_PEERS;
+
+// The words after `key` on the line that starts with it, from a peer's "key values" lines.
+std::vector<std::string> line(const std::string& text, const std::string& key)
+{
+    std::istringstream lines(text);
+    for (std::string l; std::getline(lines, l);)
+    {
+        std::istringstream words(l);
+        std::string first;
+        if (words >> first && first == key)
+        {
+            std::vector<std::string> values;
+            for (std::string word; words >> word;)
+            {
+                values.push_back(word);
+            }
+            return values;
+        }
+    }
+    ADD_FAILURE() << "no " << key << " line in:\n" << text;
+    return {};
+}
+
+std::vector<double> numbers(const std::vector<std::string>& words)
+{
+    std::vector<double> values;
+    for (const std::string& word : words)
+    {
+        values.push_back(std::stod(word));
+    }
+    return values;
+}
+
+struct PeerCase
+{
+    std::vector<std::string> args;
+    double vertices;
+    double triangles;
+    double indexBytes;
+    double infos; // texture coordinates with no texture to use them: one UNUSED_OBJECT
+    const char* mesh;
+};
+
+// The demo: 300 rings of 100 sides; with 400 sides, past 65535 vertices.
+const PeerCase peerCases[] = {
+    {{"--demo"}, 30202, 60000, 2, 0, "demo#0"},
+    {{"--demo", "--uv"}, 30502, 60000, 2, 1, "demo#0"},
+    {{"--demo", "--quantize"}, 30202, 60000, 2, 0, "demo#0"},
+    {{"--demo", "--quantize", "--uv"}, 30502, 60000, 2, 1, "demo#0"},
+    {{"--demo", "--sides", "400"}, 120802, 240000, 4, 0, "demo#0"},
+    {{"--demo", "--sides", "400", "--quantize", "--uv"}, 121102, 240000, 4, 1, "demo#0"},
+    {{"--closed", "circle.txt"}, 90 * 32, 2 * 32 * 90, 2, 0, "circle.txt#0"},
+    {{"--no-caps", "--quantize", "circle.txt"}, 90 * 32, 2 * 32 * 89, 2, 0, "circle.txt#0"},
+    // A radius that swells and shrinks: normals tilted along the path, creased at every joint.
+    {{"--quantize", "--uv", "coil.txt"}, 2 * 33 + 40 * 33, 2 * 32 * 40, 2, 1, "coil.txt#0"},
+};
+
+class GltfPeers : public ::testing::Test
+{
+protected:
+    // Each case's file, written in the scratch folder, and its name there.
+    template <typename Check> void forEachFile(Check check)
+    {
+        std::ostringstream circle;
+        for (int i = 0; i < 90; ++i)
+        {
+            circle << 3 * std::cos(i * 6.2831853 / 90) << " " << 3 * std::sin(i * 6.2831853 / 90)
+                   << " 0\n";
+        }
+        scratch.file("circle.txt", circle.str());
+        scratch.file("coil.txt", coilPath());
+        for (const PeerCase& c : peerCases)
+        {
+            std::vector<std::string> args = c.args;
+            args.insert(args.end(), {"-o", "tube.glb"});
+            const Finished run = runMesh(args, scratch.dir());
+            ASSERT_EQ(run.status, 0) << run.err;
+            std::string trace;
+            for (const std::string& arg : c.args)
+            {
+                trace += arg + " ";
+            }
+            SCOPED_TRACE(trace);
+            check(c, (scratch / "tube.glb").string());
+        }
+    }
+
+    Scratch scratch;
+};
+
+TEST_F(GltfPeers, TheValidatorFindsNoErrorNorWarningAndASecondReaderTheSameMesh)
+{
+    if (!installed("node") || !std::filesystem::exists(peers + "/node_modules/gltf-validator"))
+    {
+        GTEST_SKIP() << "needs node and the packages of " << peers << " (npm ci there)";
+    }
+    forEachFile(
+        [&](const PeerCase& c, const std::string& file)
+        {
+            const std::string text =
+                commandOutput("cd '" + peers + "' && node inspect.mjs '" + file + "' 2>&1");
+            EXPECT_EQ(numbers(line(text, "validator")), (std::vector<double>{0, 0, c.infos, 0}))
+                << text;
+            EXPECT_EQ(line(text, "meshes"), std::vector<std::string>{c.mesh});
+            EXPECT_EQ(numbers(line(text, "vertices")), std::vector<double>{c.vertices});
+            EXPECT_EQ(numbers(line(text, "triangles")), std::vector<double>{c.triangles});
+            EXPECT_EQ(numbers(line(text, "indexbytes")), std::vector<double>{c.indexBytes});
+            EXPECT_EQ(numbers(line(text, "texcoords")), std::vector<double>{c.infos});
+
+            const GlbMesh mesh = readGlb(file);
+            std::vector<double> least, most;
+            for (std::size_t axis = 0; axis < 3; ++axis)
+            {
+                const auto [low, high] = std::minmax_element(
+                    mesh.positions.begin(), mesh.positions.end(),
+                    [axis](const auto& a, const auto& b) { return a[axis] < b[axis]; });
+                least.push_back((*low)[axis]);
+                most.push_back((*high)[axis]);
+            }
+            EXPECT_EQ(numbers(line(text, "min")), least);
+            EXPECT_EQ(numbers(line(text, "max")), most);
+        });
+}
+
+TEST_F(GltfPeers, BlendersImporterMakesTheSameVerticesAndTriangles)
+{
+    if (!installed("blender"))
+    {
+        GTEST_SKIP() << "needs Blender";
+    }
+    // Its importer runs on Blender's Python, and needs numpy there.
+    if (!headless(scratch, "blender -b --factory-startup --python-exit-code 77 --python-expr "
+                           "'import numpy' >/dev/null 2>&1 || echo no")
+             .empty())
+    {
+        GTEST_SKIP() << "Blender's glTF importer needs numpy (Debian's python3-numpy)";
+    }
+    forEachFile(
+        [&](const PeerCase& c, const std::string& file)
+        {
+            const std::string text =
+                headless(scratch, "blender -b --factory-startup --python '" + peers +
+                                      "/blender-counts.py' -- '" + file + "'");
+            EXPECT_EQ(numbers(line(text, "blender")),
+                      (std::vector<double>{1, c.vertices, c.triangles, c.infos}))
+                << text;
+        });
+}
+
+} // namespace
