@@ -177,11 +177,18 @@ Destination::~Destination()
     }
 }
 
-void Destination::write(const char* data, std::size_t bytes)
+namespace
 {
-    while (bytes > 0)
+
+// All of data, through writeSome(data, bytes, done) that writes a part and says how much, as
+// write(2) and pwrite(2) do.
+template <typename WriteSome>
+void writeAll(const std::string& out, const char* data, std::size_t bytes, WriteSome writeSome)
+{
+    std::size_t done = 0;
+    while (done < bytes)
     {
-        const ssize_t written = ::write(static_cast<int>(handle), data, bytes);
+        const ssize_t written = writeSome(data + done, bytes - done, done);
         if (written < 0)
         {
             if (errno == EINTR)
@@ -190,29 +197,26 @@ void Destination::write(const char* data, std::size_t bytes)
             }
             failOn(out, errno);
         }
-        data += written;
-        bytes -= static_cast<std::size_t>(written);
+        done += static_cast<std::size_t>(written);
     }
+}
+
+} // namespace
+
+void Destination::write(const char* data, std::size_t bytes)
+{
+    const int fd = static_cast<int>(handle);
+    writeAll(out, data, bytes,
+             [fd](const char* part, std::size_t size, std::size_t)
+             { return ::write(fd, part, size); });
 }
 
 void Destination::writeAt(std::uint64_t offset, const char* data, std::size_t bytes)
 {
-    while (bytes > 0)
-    {
-        const ssize_t written =
-            ::pwrite(static_cast<int>(handle), data, bytes, static_cast<off_t>(offset));
-        if (written < 0)
-        {
-            if (errno == EINTR)
-            {
-                continue;
-            }
-            failOn(out, errno);
-        }
-        data += written;
-        bytes -= static_cast<std::size_t>(written);
-        offset += static_cast<std::uint64_t>(written);
-    }
+    const int fd = static_cast<int>(handle);
+    writeAll(out, data, bytes,
+             [fd, offset](const char* part, std::size_t size, std::size_t done)
+             { return ::pwrite(fd, part, size, static_cast<off_t>(offset + done)); });
 }
 
 void Destination::commit()
