@@ -12,6 +12,8 @@ CHECK_PACKAGES=(clang clang-format shellcheck)
 BENCH_PACKAGES=(libbenchmark-dev libglm-dev)
 # The Windows cross build and wine to run it (about 1.4 GB); googletest's sources are built too.
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 mingw-w64-tools wine wine64 googletest)
+# Only ./scripts/stress-tests's: the CPU hog it runs the display tests under.
+STRESS_PACKAGES=(stress-ng)
 # ./scripts/screenshots drives the demo with X events and takes its pictures; f3d renders the
 # mesh tool's file.
 DOCS_PACKAGES=(xvfb xauth x11-utils xdotool imagemagick f3d)

@@ -2,8 +2,10 @@
 #pragma once
 
 #include "Screenshot.h"
+#include "WindowFrames.h"
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -82,11 +84,9 @@ public:
     Screenshot waitForScreenshot(const std::function<bool(const Screenshot&)>& test,
                                  Timeout timeout = defaultTimeout);
 
-    // The picture once it has stayed the same for steadyFor, longer than a few frames take:
-    // by then the program has drawn whatever the last input asked for. Empty if it keeps
-    // changing until the timeout.
-    Screenshot waitForSteadyPicture(Timeout steadyFor = Timeout{150},
-                                    Timeout timeout = defaultTimeout);
+    // The picture once the program has drawn a frame after handling every input sent so far:
+    // frames are counted as they reach the window. Empty if too few come before the timeout.
+    Screenshot waitForPictureAfterInput(Timeout timeout = defaultTimeout);
 
     ExitStatus waitForExit(Timeout timeout = defaultTimeout);
 
@@ -110,4 +110,5 @@ private:
 
     _XDisplay* display = nullptr;
     WindowId window = 0;
+    std::unique_ptr<WindowFrames> frames; // from the moment the window is found
 };
