@@ -45,7 +45,9 @@ ensure_packages() {
 # and XVFB_DISPLAY once it accepts connections; otherwise shows its log and returns 1.
 start_private_xvfb() {
   mkfifo "$1/display-number"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$1/display-number" \
+  # -noreset: otherwise the server resets whenever its last client leaves, refusing connections
+  # for a moment, as when wait_for_window's xwininfo leaves before the program connects.
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$1/display-number" \
     >"$1/xvfb.log" 2>&1 &
   XVFB_PID=$!
   local number=""

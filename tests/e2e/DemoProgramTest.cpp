@@ -11,6 +11,7 @@ namespace
 using demopicture::sceneBounds;
 using demopicture::whiteOverlayPixels;
 
+constexpr int grownPipeFrames = 50;
 constexpr int leftButton = 1;
 constexpr int rightButton = 3;
 
@@ -22,8 +23,15 @@ protected:
     // The window is found and shows its first frame.
     void waitForFirstFrame() { ASSERT_NO_FATAL_FAILURE(waitForSceneWiderThan(0)); }
 
-    // Enough of the spiral to compare pictures of: half a turn spans most of the window.
-    void waitForGrownPipe() { ASSERT_NO_FATAL_FAILURE(waitForSceneWiderThan(300)); }
+    // Enough of the spiral to compare pictures of, grown by one point a frame: it spans most of
+    // the window after 50 frames, and the turned and zoomed pictures change alike for 40 to 60.
+    // Counted, not seen: a width seen in a screenshot would let the pause land anywhere after
+    // it on a loaded machine, where a turned spiral of 30 frames grows less than twice as tall.
+    void waitForGrownPipe()
+    {
+        ASSERT_NO_FATAL_FAILURE(waitForFirstFrame());
+        ASSERT_TRUE(program.waitForFrames(grownPipeFrames)) << "the program stopped drawing";
+    }
 
     void waitForSceneWiderThan(int pixels)
     {

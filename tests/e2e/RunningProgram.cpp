@@ -439,21 +439,26 @@ Screenshot RunningProgram::waitForScreenshot(const std::function<bool(const Scre
 
 Screenshot RunningProgram::waitForPictureAfterInput(Timeout timeout)
 {
+    return waitForFrames(framesToShowInput, timeout) ? screenshot() : Screenshot{};
+}
+
+bool RunningProgram::waitForFrames(int count, Timeout timeout)
+{
     if (!frames)
     {
-        return {}; // no window found yet
+        return false; // no window found yet
     }
     const auto deadline = Clock::now() + timeout;
     frames->restart();
-    while (frames->count() < framesToShowInput)
+    while (frames->count() < count)
     {
         if (remaining(deadline).count() == 0)
         {
-            return {};
+            return false;
         }
         readOutput(pollInterval);
     }
-    return screenshot();
+    return true;
 }
 
 ExitStatus RunningProgram::waitForExit(Timeout timeout)

@@ -31,7 +31,10 @@ public:
     using KeySymbol = unsigned long; // an X KeySym, such as XK_space from <X11/keysym.h>
 
     using Timeout = std::chrono::milliseconds;
-    static constexpr Timeout defaultTimeout{10000};
+    // Every wait ends on what it waits for; this only tells a hung program from a slow one. A
+    // sanitized program among fifteen starting at once on a loaded machine took over 10 s to
+    // show its first frame.
+    static constexpr Timeout defaultTimeout{60000};
 
     struct Options
     {
@@ -87,6 +90,9 @@ public:
     // The picture once the program has drawn a frame after handling every input sent so far:
     // frames are counted as they reach the window. Empty if too few come before the timeout.
     Screenshot waitForPictureAfterInput(Timeout timeout = defaultTimeout);
+    // Returns once the window has shown count more frames; false if fewer come before the
+    // timeout.
+    bool waitForFrames(int count, Timeout timeout = defaultTimeout);
 
     ExitStatus waitForExit(Timeout timeout = defaultTimeout);
 
