@@ -21,7 +21,14 @@ protected:
     RunningProgram program{TUBESWEEP_PROGRAM};
 
     // The window is found and shows its first frame.
-    void waitForFirstFrame() { ASSERT_NO_FATAL_FAILURE(waitForSceneWiderThan(0)); }
+    void waitForFirstFrame()
+    {
+        ASSERT_NE(program.findWindow(), 0u) << program.errorOutput();
+        program.focus();
+        const Screenshot shot =
+            program.waitForScreenshot([](const Screenshot& s) { return !sceneBounds(s).empty(); });
+        ASSERT_FALSE(sceneBounds(shot).empty()) << "the program drew no scene";
+    }
 
     // Enough of the spiral to compare pictures of, grown by one point a frame: it spans most of
     // the window after 50 frames, and the turned and zoomed pictures change alike for 40 to 60.
@@ -31,15 +38,6 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(waitForFirstFrame());
         ASSERT_TRUE(program.waitForFrames(grownPipeFrames)) << "the program stopped drawing";
-    }
-
-    void waitForSceneWiderThan(int pixels)
-    {
-        ASSERT_NE(program.findWindow(), 0u) << program.errorOutput();
-        program.focus();
-        const Screenshot shot = program.waitForScreenshot(
-            [&](const Screenshot& s) { return sceneBounds(s).width() > pixels; });
-        ASSERT_GT(sceneBounds(shot).width(), pixels) << "the scene never grew that wide";
     }
 
     void pressSpaceAndExpect(const std::string& line)
