@@ -20,6 +20,8 @@ WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 mingw-w64-tools wine wine64 googletest)
 # The browser build and its tests: Emscripten, Chromium to run the page headless, Node for
 # puppeteer-core, Python to serve the page. NodeSource's nodejs brings npm; Debian's needs npm.
 WEB_PACKAGES=(emscripten chromium nodejs python3 cmake make)
+# Only ./scripts/stress-tests's: the CPU hog it runs the display tests under.
+STRESS_PACKAGES=(stress-ng)
 # ./scripts/screenshots drives the demo with X events and takes its pictures; f3d renders the
 # mesh tool's file.
 DOCS_PACKAGES=("${HEADLESS_PACKAGES[@]}" xdotool f3d)
@@ -65,7 +67,9 @@ ensure_gltf_peers() {
 # and XVFB_DISPLAY once it accepts connections; otherwise shows its log and returns 1.
 start_private_xvfb() {
   mkfifo "$1/display-number"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$1/display-number" \
+  # -noreset: otherwise the server resets whenever its last client leaves, refusing connections
+  # for a moment, as when wait_for_window's xwininfo leaves before the program connects.
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$1/display-number" \
     >"$1/xvfb.log" 2>&1 &
   XVFB_PID=$!
   local number=""
@@ -115,7 +119,7 @@ TEST_BUILD_OPTIONS=(-DTUBESWEEP_BUILD_TESTS=ON -DTUBESWEEP_BUILD_BENCHMARKS=ON)
 # The sanitized build: everything but the benchmarks, with AddressSanitizer and UBSan, built by
 # clang while the plain build uses GCC, so that both compilers build every test. -O1 and line
 # tables only, as the sanitizers advise: a build well over twice as quick as -O2 -g.
-SANITIZE_OPTIONS=(-DTUBESWEEP_SANITIZE=ON -DTUBESWEEP_BUILD_BENCHMARKS=OFF
+SANITIZE_OPTIONS=(-DTUBESWEEP_SANITIZE=ON -DTUBESWEEP_BUILD_TESTS=ON -DTUBESWEEP_BUILD_BENCHMARKS=OFF
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
   -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_C_FLAGS_DEBUG=-O1 -g1" "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1")
 

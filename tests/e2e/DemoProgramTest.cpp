@@ -11,6 +11,7 @@ namespace
 using demopicture::sceneBounds;
 using demopicture::whiteOverlayPixels;
 
+constexpr int grownPipeFrames = 50;
 constexpr int leftButton = 1;
 constexpr int rightButton = 3;
 
@@ -20,18 +21,23 @@ protected:
     RunningProgram program{TUBESWEEP_PROGRAM};
 
     // The window is found and shows its first frame.
-    void waitForFirstFrame() { ASSERT_NO_FATAL_FAILURE(waitForSceneWiderThan(0)); }
-
-    // Enough of the spiral to compare pictures of: half a turn spans most of the window.
-    void waitForGrownPipe() { ASSERT_NO_FATAL_FAILURE(waitForSceneWiderThan(300)); }
-
-    void waitForSceneWiderThan(int pixels)
+    void waitForFirstFrame()
     {
         ASSERT_NE(program.findWindow(), 0u) << program.errorOutput();
         program.focus();
-        const Screenshot shot = program.waitForScreenshot(
-            [&](const Screenshot& s) { return sceneBounds(s).width() > pixels; });
-        ASSERT_GT(sceneBounds(shot).width(), pixels) << "the scene never grew that wide";
+        const Screenshot shot =
+            program.waitForScreenshot([](const Screenshot& s) { return !sceneBounds(s).empty(); });
+        ASSERT_FALSE(sceneBounds(shot).empty()) << "the program drew no scene";
+    }
+
+    // Enough of the spiral to compare pictures of, grown by one point a frame: it spans most of
+    // the window after 50 frames, and the turned and zoomed pictures change alike for 40 to 60.
+    // Counted, not seen: a width seen in a screenshot would let the pause land anywhere after
+    // it on a loaded machine, where a turned spiral of 30 frames grows less than twice as tall.
+    void waitForGrownPipe()
+    {
+        ASSERT_NO_FATAL_FAILURE(waitForFirstFrame());
+        ASSERT_TRUE(program.waitForFrames(grownPipeFrames)) << "the program stopped drawing";
     }
 
     void pressSpaceAndExpect(const std::string& line)
@@ -41,10 +47,10 @@ protected:
     }
 
     // The picture once the program has drawn whatever the last input asked for.
-    Screenshot steadyPicture()
+    Screenshot pictureAfterInput()
     {
-        Screenshot shot = program.waitForSteadyPicture();
-        EXPECT_FALSE(shot.empty()) << "the picture kept changing";
+        Screenshot shot = program.waitForPictureAfterInput();
+        EXPECT_FALSE(shot.empty()) << "the program drew no frames after the input";
         return shot;
     }
 
@@ -70,7 +76,7 @@ TEST_F(DemoProgram, SpacePausesAndResumesPrintingTheStateBeforeEachPress)
 {
     ASSERT_NO_FATAL_FAILURE(waitForFirstFrame());
     ASSERT_NO_FATAL_FAILURE(pressSpaceAndExpect("SPACE: 1"));
-    const Screenshot paused = steadyPicture();
+    const Screenshot paused = pictureAfterInput();
 
     ASSERT_NO_FATAL_FAILURE(pressSpaceAndExpect("SPACE: 0"));
     const Screenshot running = waitForPictureOtherThan(paused);
@@ -84,25 +90,25 @@ TEST_F(DemoProgram, WhilePausedEveryFrameRedrawsTheSamePipe)
     program.pressKey(XK_D);
     program.pressKey(XK_D);
     ASSERT_NO_FATAL_FAILURE(pressSpaceAndExpect("SPACE: 1"));
-    const Screenshot points = steadyPicture();
+    const Screenshot points = pictureAfterInput();
 
     // Fill mode shows that frames are drawn; two more presses return to points.
     program.pressKey(XK_D);
     EXPECT_GT(waitForPictureOtherThan(points).countDifferences(points), 0);
     program.pressKey(XK_d);
     program.pressKey(XK_D);
-    EXPECT_EQ(steadyPicture().countDifferences(points), 0);
+    EXPECT_EQ(pictureAfterInput().countDifferences(points), 0);
 }
 
 TEST_F(DemoProgram, ALeftDragTurnsThePictureWithoutZoomingIt)
 {
     ASSERT_NO_FATAL_FAILURE(waitForGrownPipe());
     ASSERT_NO_FATAL_FAILURE(pressSpaceAndExpect("SPACE: 1"));
-    const Screenshot before = steadyPicture();
+    const Screenshot before = pictureAfterInput();
 
     // 60 pixels down tilt the spiral 60 degrees towards the viewer: seen more from above.
     program.drag(leftButton, 300, 300, 300, 360);
-    const Screenshot turned = steadyPicture();
+    const Screenshot turned = pictureAfterInput();
     const PixelBounds was = sceneBounds(before);
     const PixelBounds now = sceneBounds(turned);
     // A zoom would keep the proportions; the tilt makes the flat view of the spiral taller.
@@ -133,10 +139,10 @@ TEST_P(DemoProgramZoom, ARightDragMovesTheCameraNearerOrFarther)
 {
     ASSERT_NO_FATAL_FAILURE(waitForGrownPipe());
     ASSERT_NO_FATAL_FAILURE(pressSpaceAndExpect("SPACE: 1"));
-    const Screenshot before = steadyPicture();
+    const Screenshot before = pictureAfterInput();
 
     program.drag(rightButton, 300, 300, 300, 300 + GetParam().dragY);
-    const Screenshot zoomed = steadyPicture();
+    const Screenshot zoomed = pictureAfterInput();
     const PixelBounds was = sceneBounds(before);
     const PixelBounds now = sceneBounds(zoomed);
     // Widths only: nearer, the spiral runs off the bottom of the window.

@@ -26,6 +26,17 @@ constexpr milliseconds pollInterval{10};
 constexpr milliseconds dragStepPause{5};
 constexpr int dragSteps = 10;
 
+// Why three frames show every input: each input is synced, so the server has sent its event
+// to the program before it reads the request that restarts the count, and each frame counted
+// was put after that. The first may have been under way already. Mesa's software GLX puts a
+// frame with XShmPutImage and then XSync, and a connection's events come before its later
+// replies: the input is in the program's queue once that swap returns, and freeglut handles
+// queued events before it draws again. wine reads window events on a connection apart from its
+// GL's, which nothing orders; but the server writes out every connection's output before it
+// waits for more requests, and the second swap was sent after the first one's reply came: when
+// it returns, the input is on wine's event connection, read before the third frame is drawn.
+constexpr int framesToShowInput = 3;
+
 #ifdef TUBESWEEP_LAUNCHER
 // A Windows program runs under wine, which titles the window with the Windows form of the path:
 // wine's drive Z: is the root of the file system.
@@ -304,6 +315,10 @@ RunningProgram::WindowId RunningProgram::findWindow(Timeout timeout)
             }
             XFree(children);
         }
+        if (window != 0)
+        {
+            frames = std::make_unique<WindowFrames>(display, window);
+        }
         if (window != 0 || remaining(deadline).count() == 0)
         {
             break;
@@ -422,21 +437,28 @@ Screenshot RunningProgram::waitForScreenshot(const std::function<bool(const Scre
     }
 }
 
-Screenshot RunningProgram::waitForSteadyPicture(Timeout steadyFor, Timeout timeout)
+Screenshot RunningProgram::waitForPictureAfterInput(Timeout timeout)
 {
-    Screenshot steady = screenshot();
-    auto steadySince = Clock::now();
-    return waitForScreenshot(
-        [&](const Screenshot& shot)
+    return waitForFrames(framesToShowInput, timeout) ? screenshot() : Screenshot{};
+}
+
+bool RunningProgram::waitForFrames(int count, Timeout timeout)
+{
+    if (!frames)
+    {
+        return false; // no window found yet
+    }
+    const auto deadline = Clock::now() + timeout;
+    frames->restart();
+    while (frames->count() < count)
+    {
+        if (remaining(deadline).count() == 0)
         {
-            if (shot.countDifferences(steady) != 0)
-            {
-                steady = shot;
-                steadySince = Clock::now();
-            }
-            return Clock::now() - steadySince >= steadyFor;
-        },
-        timeout);
+            return false;
+        }
+        readOutput(pollInterval);
+    }
+    return true;
 }
 
 ExitStatus RunningProgram::waitForExit(Timeout timeout)

@@ -2,8 +2,10 @@
 #pragma once
 
 #include "Screenshot.h"
+#include "WindowFrames.h"
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -29,7 +31,10 @@ public:
     using KeySymbol = unsigned long; // an X KeySym, such as XK_space from <X11/keysym.h>
 
     using Timeout = std::chrono::milliseconds;
-    static constexpr Timeout defaultTimeout{10000};
+    // Every wait ends on what it waits for; this only tells a hung program from a slow one. A
+    // sanitized program among fifteen starting at once on a loaded machine took over 10 s to
+    // show its first frame.
+    static constexpr Timeout defaultTimeout{60000};
 
     struct Options
     {
@@ -82,11 +87,12 @@ public:
     Screenshot waitForScreenshot(const std::function<bool(const Screenshot&)>& test,
                                  Timeout timeout = defaultTimeout);
 
-    // The picture once it has stayed the same for steadyFor, longer than a few frames take:
-    // by then the program has drawn whatever the last input asked for. Empty if it keeps
-    // changing until the timeout.
-    Screenshot waitForSteadyPicture(Timeout steadyFor = Timeout{150},
-                                    Timeout timeout = defaultTimeout);
+    // The picture once the program has drawn a frame after handling every input sent so far:
+    // frames are counted as they reach the window. Empty if too few come before the timeout.
+    Screenshot waitForPictureAfterInput(Timeout timeout = defaultTimeout);
+    // Returns once the window has shown count more frames; false if fewer come before the
+    // timeout.
+    bool waitForFrames(int count, Timeout timeout = defaultTimeout);
 
     ExitStatus waitForExit(Timeout timeout = defaultTimeout);
 
@@ -110,4 +116,5 @@ private:
 
     _XDisplay* display = nullptr;
     WindowId window = 0;
+    std::unique_ptr<WindowFrames> frames; // from the moment the window is found
 };
