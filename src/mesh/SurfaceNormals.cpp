@@ -53,3 +53,18 @@ Vector3 creaseNormal(const Vector3& a, const Vector3& b)
     const Vector3d sum = {double(a.x) + b.x, double(a.y) + b.y, double(a.z) + b.z};
     return isZero(sum) ? a : unitFloat(sum);
 }
+
+Vector3 meanNormal(const RingNormals& normals, std::size_t j, const bool (&caps)[2],
+                   const Vector3 (&capNormals)[2])
+{
+    Vector3 normal = normals.incoming.empty() ? normals.outgoing[j] : normals.incoming[j];
+    if (!normals.incoming.empty() && !normals.outgoing.empty())
+    {
+        normal = creaseNormal(normal, normals.outgoing[j]);
+    }
+    for (int end : {0, 1})
+    {
+        normal = caps[end] ? creaseNormal(normal, capNormals[end]) : normal;
+    }
+    return normal;
+}

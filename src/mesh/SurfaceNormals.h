@@ -3,6 +3,7 @@
 #pragma once
 
 #include "math/Vectors.h"
+#include "mesh/MeshWriter.h"
 #include "mesh/TubeSweep.h"
 
 #include <vector>
@@ -16,3 +17,8 @@ void sideNormals(const TubeRing& ring, const Vector3& neighbourCentre, float nei
 // The normalised mean of two unit normals of surfaces that meet at a crease; `a` when they are
 // opposite and have no mean.
 Vector3 creaseNormal(const Vector3& a, const Vector3& b);
+
+// The normal of a welded vertex, point j of a ring: the mean of the normals of every surface
+// that meets there, a side or two and the caps that close this ring (`caps`: start, end).
+Vector3 meanNormal(const RingNormals& normals, std::size_t j, const bool (&caps)[2],
+                   const Vector3 (&capNormals)[2]);
