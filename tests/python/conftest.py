@@ -26,7 +26,7 @@ def ring(points=40, radius=3.0):
 def tool():
     """tubesweep-mesh from the build the module came from, or TUBESWEEP_MESH."""
     built = pathlib.Path(tubesweep.__file__).resolve().parents[2] / "tubesweep-mesh"
-    found = pathlib.Path(os.environ.get("TUBESWEEP_MESH", built))
+    found = pathlib.Path(os.environ.get("TUBESWEEP_MESH", built)).resolve()
     if not found.is_file():
         pytest.fail(f"no mesh tool at {found}: set TUBESWEEP_MESH")
 
