@@ -15,6 +15,13 @@ TEST_PACKAGES=("${HEADLESS_PACKAGES[@]}" libgtest-dev libgmock-dev libxtst-dev v
 # reports need (Debian's names that follow clang's version), and the source checks.
 CHECK_PACKAGES=(clang libclang-rt-dev llvm clang-format shellcheck)
 BENCH_PACKAGES=(libbenchmark-dev libglm-dev)
+# The Python module: built by CMake with pybind11, installed offline by pip with setuptools,
+# tested with pytest, measured against VTK's tube filter. Debian's interpreter, whose packages
+# these are, whatever python3 comes first on PATH.
+PYTHON_PACKAGES=(python3 python3-dev python3-numpy python3-pybind11 pybind11-dev python3-setuptools
+  python3-wheel python3-venv python3-pytest)
+PYTHON_BENCH_PACKAGES=("${PYTHON_PACKAGES[@]}" python3-vtk9)
+DEBIAN_PYTHON=/usr/bin/python3
 # The Windows cross build and wine to run it (about 1.4 GB); googletest's sources are built too.
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 mingw-w64-tools wine wine64 googletest)
 # The browser build and its tests: Emscripten, Chromium to run the page headless, Node for

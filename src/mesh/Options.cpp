@@ -139,22 +139,7 @@ std::vector<std::string> applyArguments(int argc, char** argv, Options& options)
 // What the options ask for must go together: an output of a known format, and a path.
 void checkRunnable(Options& options, const std::vector<std::string>& operands)
 {
-    if (options.out.empty())
-    {
-        throw UsageError("no output: give -o OUT");
-    }
-    MeshStyle& style = options.tube.style;
-    style.format = &formatOf(options.out);
-    if (style.uv && !style.format->textureCoordinates)
-    {
-        throw UsageError("--uv needs an " + formatNames(&MeshFormat::textureCoordinates, "or") +
-                         " output: " + style.format->name + " has no texture coordinates");
-    }
-    if (style.quantize && !style.format->quantization)
-    {
-        throw UsageError("--quantize needs a " + formatNames(&MeshFormat::quantization, "or") +
-                         " output: " + style.format->name + " has no quantised form");
-    }
+    checkOutput(options);
     if (options.demo)
     {
         if (!operands.empty())
@@ -174,6 +159,43 @@ void checkRunnable(Options& options, const std::vector<std::string>& operands)
 }
 
 } // namespace
+
+void checkOutput(Options& options)
+{
+    if (options.out.empty())
+    {
+        throw UsageError("no output: give -o OUT");
+    }
+    MeshStyle& style = options.tube.style;
+    style.format = &formatOf(options.out);
+    if (style.uv && !style.format->textureCoordinates)
+    {
+        throw UsageError("--uv needs an " + formatNames(&MeshFormat::textureCoordinates, "or") +
+                         " output: " + style.format->name + " has no texture coordinates");
+    }
+    if (style.quantize && !style.format->quantization)
+    {
+        throw UsageError("--quantize needs a " + formatNames(&MeshFormat::quantization, "or") +
+                         " output: " + style.format->name + " has no quantised form");
+    }
+}
+
+void applyArgument(const std::string& argument, Options& options)
+{
+    char* argv[] = {nullptr, const_cast<char*>(argument.c_str())};
+    int i = 1;
+    applyOption(i, 2, argv, options);
+}
+
+std::vector<LongOption> longOptions()
+{
+    std::vector<LongOption> names;
+    for (const OptionRule& rule : optionRules)
+    {
+        names.push_back({rule.name, rule.takesValue});
+    }
+    return names;
+}
 
 Options parseOptions(int argc, char** argv)
 {

@@ -5,6 +5,10 @@
 
 #include <optional>
 #include <string>
+#include <vector>
+
+constexpr float defaultRadius = 0.5f;
+constexpr int defaultSides = 32;
 
 struct Options
 {
@@ -22,3 +26,19 @@ Options parseOptions(int argc, char** argv);
 
 // Every option and format, as --help shows them.
 std::string helpText();
+
+// For callers that take the options in their own way (the Python module): one option spelled
+// as on the command line, "--name" or "--name=value", applied to `options`; throws UsageError.
+void applyArgument(const std::string& argument, Options& options);
+
+// The checks of the output a run needs once its options are applied: OUT's format, which it
+// sets, and what it can hold; throws UsageError.
+void checkOutput(Options& options);
+
+struct LongOption
+{
+    std::string name; // "--sides"
+    bool takesValue;
+};
+// Every option by its long name, as the option table has them.
+std::vector<LongOption> longOptions();

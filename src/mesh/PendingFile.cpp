@@ -76,6 +76,11 @@ private:
     sigset_t previous;
 };
 
+// What each signal did before the file was pending, put back once it is not: a program that
+// writes more than one file (the Python module's host) keeps its own handlers.
+struct sigaction previousActions[NSIG];
+bool replaced[NSIG];
+
 // A signal the caller chose to ignore (as a shell does for background jobs) stays ignored.
 void catchStoppingSignals()
 {
@@ -89,7 +94,19 @@ void catchStoppingSignals()
         if (sigismember(&handling.sa_mask, number) == 1 &&
             sigaction(number, nullptr, &current) == 0 && current.sa_handler != SIG_IGN)
         {
-            sigaction(number, &handling, nullptr);
+            replaced[number] = sigaction(number, &handling, &previousActions[number]) == 0;
+        }
+    }
+}
+
+void restoreSignals()
+{
+    for (int number = 1; number < NSIG; ++number)
+    {
+        if (replaced[number])
+        {
+            sigaction(number, &previousActions[number], nullptr);
+            replaced[number] = false;
         }
     }
 }
@@ -122,6 +139,7 @@ int renamePending(const std::string& to)
     if (renamed == 0)
     {
         pendingSet = 0;
+        restoreSignals();
     }
     return renamed;
 }
@@ -133,5 +151,6 @@ void removePending()
     {
         ::unlink(pendingName);
         pendingSet = 0;
+        restoreSignals();
     }
 }

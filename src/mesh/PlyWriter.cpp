@@ -61,7 +61,7 @@ public:
         {
             for (std::uint64_t j = 0; j < layout.sides; ++j)
             {
-                vertex(ring.points[j], meanNormal(normals, j, caps));
+                vertex(ring.points[j], meanNormal(normals, j, caps, capNormals));
             }
         }
         if (caps[1])
@@ -78,17 +78,6 @@ public:
 
 private:
     using Corner = TubeLayout::Corner;
-
-    // The mean of the normals of every surface that meets at point j: a side or two, a cap.
-    Vector3 meanNormal(const RingNormals& normals, std::size_t j, const bool (&caps)[2]) const
-    {
-        Vector3 normal = pointNormal(normals, j);
-        for (int end : {0, 1})
-        {
-            normal = caps[end] ? creaseNormal(normal, capNormals[end]) : normal;
-        }
-        return normal;
-    }
 
     void vertex(const Vector3& position, const Vector3& normal)
     {

@@ -63,3 +63,14 @@ Vector3 pointNormal(const RingNormals& normals, std::size_t point)
     }
     return creaseNormal(normals.incoming[point], normals.outgoing[point]);
 }
+
+Vector3 meanNormal(const RingNormals& normals, std::size_t j, const bool (&caps)[2],
+                   const Vector3 (&capNormals)[2])
+{
+    Vector3 normal = pointNormal(normals, j);
+    for (int end : {0, 1})
+    {
+        normal = caps[end] ? creaseNormal(normal, capNormals[end]) : normal;
+    }
+    return normal;
+}

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "math/Vectors.h"
+#include "mesh/MeshWriter.h"
 #include "mesh/TubeSweep.h"
 
 #include <cstddef>
@@ -23,3 +24,8 @@ Vector3 creaseNormal(const Vector3& a, const Vector3& b);
 // The one normal of a vertex at the ring's point `point`, for a format with one a position: the
 // mean of the ring's two sides, or its one side's at an open path's end.
 Vector3 pointNormal(const RingNormals& normals, std::size_t point);
+
+// The normal of a welded vertex, point j of a ring: the mean of the normals of every surface
+// that meets there, a side or two and the caps that close this ring (`caps`: start, end).
+Vector3 meanNormal(const RingNormals& normals, std::size_t j, const bool (&caps)[2],
+                   const Vector3 (&capNormals)[2]);

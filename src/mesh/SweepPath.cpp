@@ -56,25 +56,19 @@ const char* readNumber(const char* first, const char* last, double& value)
 }
 
 // The numbers of a line that holds some, into `values`; throws, naming where(), unless there
-// are 3 or 4 finite ones.
+// are 3 or 4.
 template <typename Where>
-int readNumbers(const char* first, const char* last, float (&values)[4], const Where& where)
+int readNumbers(const char* first, const char* last, double (&values)[4], const Where& where)
 {
     int count = 0;
     while (first != last)
     {
-        double value = 0;
-        const char* end = count < 4 ? readNumber(first, last, value) : nullptr;
+        const char* end = count < 4 ? readNumber(first, last, values[count]) : nullptr;
         if (!end)
         {
             throw InputError(where() + ": expected 3 or 4 numbers");
         }
-        // Beyond a float's range is as unusable as infinity; NaN fails the comparison as well.
-        if (!(std::fabs(value) <= std::numeric_limits<float>::max()))
-        {
-            throw InputError(where() + ": a number that is not finite");
-        }
-        values[count++] = static_cast<float>(value);
+        ++count;
         first = skipSeparators(end, last);
     }
     if (count < 3)
@@ -93,23 +87,10 @@ void parseLine(const char* first, const char* last, std::uint64_t line, SweepPat
     {
         return;
     }
-    // Made only for a message: most lines need none.
-    const auto where = [&] { return path.name + ":" + std::to_string(line); };
-    float values[4];
-    const int count = readNumbers(first, last, values, where);
-    const float radius = count == 4 ? values[3] : defaultRadius;
-    if (!(radius > 0))
-    {
-        throw InputError(where() + ": the radius must be positive");
-    }
-    const Vector3 point(values[0], values[1], values[2]);
-    if (path.size() > 0 && path.points.back() == point)
-    {
-        warnings.warn("points that repeat the one before, dropped", where(),
-                      "the point repeats the one before; dropped");
-        return;
-    }
-    path.add(point, radius, line);
+    double values[4];
+    const int count =
+        readNumbers(first, last, values, [&] { return path.name + ":" + std::to_string(line); });
+    addPoint(path, values, count, defaultRadius, line, warnings);
 }
 
 // Up to a block of the file; 0 at its end. Throws IoError when reading fails.
@@ -165,6 +146,36 @@ void checkJoint(const SweepPath& path, std::size_t before, std::size_t at, std::
 }
 
 } // namespace
+
+void addPoint(SweepPath& path, const double (&values)[4], int count, float defaultRadius,
+              std::uint64_t line, Warnings& warnings)
+{
+    // Made only for a message: most points need none.
+    const auto where = [&] { return path.name + ":" + std::to_string(line); };
+    float numbers[4];
+    for (int i = 0; i < count; ++i)
+    {
+        // Beyond a float's range is as unusable as infinity; NaN fails the comparison as well.
+        if (!(std::fabs(values[i]) <= std::numeric_limits<float>::max()))
+        {
+            throw InputError(where() + ": a number that is not finite");
+        }
+        numbers[i] = static_cast<float>(values[i]);
+    }
+    const float radius = count == 4 ? numbers[3] : defaultRadius;
+    if (!(radius > 0))
+    {
+        throw InputError(where() + ": the radius must be positive");
+    }
+    const Vector3 point(numbers[0], numbers[1], numbers[2]);
+    if (path.size() > 0 && path.points.back() == point)
+    {
+        warnings.warn("points that repeat the one before, dropped", where(),
+                      "the point repeats the one before; dropped");
+        return;
+    }
+    path.add(point, radius, line);
+}
 
 std::string SweepPath::where(std::size_t index) const
 {

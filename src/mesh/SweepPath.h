@@ -33,6 +33,13 @@ struct SweepPath
 // is longer than maxLineBytes, and IoError when reading fails.
 SweepPath readPath(int fd, const std::string& name, float defaultRadius, Warnings& warnings);
 
+// One point of a path, from a line of a file or any other source: x, y, z and, when `count` is
+// 4, its radius. A point equal to the one before is dropped with a warning. Throws InputError
+// naming path.name and `line` for a number beyond a float's range (or NaN) and for a radius
+// that is not positive.
+void addPoint(SweepPath& path, const double (&values)[4], int count, float defaultRadius,
+              std::uint64_t line, Warnings& warnings);
+
 // No path needs a line anywhere near this long; a file with no newline at all would otherwise
 // be held in memory whole.
 constexpr std::size_t maxLineBytes = std::size_t(1) << 20;

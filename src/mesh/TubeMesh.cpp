@@ -21,13 +21,21 @@ TubeLayout tubeLayout(std::uint64_t points, std::uint64_t sides, const TubeOptio
 void writeTube(const SweepPath& path, const std::vector<Vector3>& contour, float contourRadius,
                const TubeOptions& options, OutputFile& out)
 {
+    const MeshFormat& format = *options.style.format;
+    sweepTube(path, contour, contourRadius, options, format.vertexNormals,
+              [&](const TubeShape& shape) { return format.makeWriter(out, shape, options.style); });
+}
+
+void sweepTube(const SweepPath& path, const std::vector<Vector3>& contour, float contourRadius,
+               const TubeOptions& options, bool normals,
+               const std::function<std::unique_ptr<MeshWriter>(const TubeShape&)>& makeWriter)
+{
     const TubeLayout layout = tubeLayout(path.size(), contour.size(), options);
     TubeSweep sweep(path, contour, contourRadius, options.closed, false);
     const TubeShape shape = {
         layout,   contour, contourRadius, sweep.startDirection() * -1.0f, sweep.endDirection(),
         path.name};
-    const auto writer = options.style.format->makeWriter(out, shape, options.style);
-    const bool normals = options.style.format->vertexNormals;
+    const auto writer = makeWriter(shape);
     TubeRing ring, next;
     if (writer->measuresFirst())
     {

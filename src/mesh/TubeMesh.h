@@ -5,6 +5,8 @@
 #include "mesh/MeshWriter.h"
 #include "mesh/SweepPath.h"
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 class OutputFile;
@@ -23,3 +25,9 @@ TubeLayout tubeLayout(std::uint64_t points, std::uint64_t sides, const TubeOptio
 // path into `out`, which is left to the caller to commit.
 void writeTube(const SweepPath& path, const std::vector<Vector3>& contour, float contourRadius,
                const TubeOptions& options, OutputFile& out);
+
+// The same sweep into a writer of the caller's own, made once the tube's shape is known; with
+// `vertexNormals` it is given the surface's normals at every ring.
+void sweepTube(const SweepPath& path, const std::vector<Vector3>& contour, float contourRadius,
+               const TubeOptions& options, bool normals,
+               const std::function<std::unique_ptr<MeshWriter>(const TubeShape&)>& makeWriter);

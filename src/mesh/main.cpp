@@ -18,9 +18,6 @@
 namespace
 {
 
-constexpr float defaultRadius = 0.5f;
-constexpr int defaultSides = 32;
-
 // The demo's spiral, each point on the line it would have in a file.
 SweepPath demoPath(float radius)
 {

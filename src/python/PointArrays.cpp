@@ -1,0 +1,105 @@
+// Rows are numbered from 1 as lines are, so that the tool's "points:13" can be told apart from a
+// point of no line; the messages give numpy's row.
+#include "python/PointArrays.h"
+
+#include <cmath>
+#include <optional>
+#include <pybind11/numpy.h>
+#include <regex>
+
+namespace py = pybind11;
+
+namespace
+{
+
+const char pathName[] = "points";
+
+using Doubles = py::array_t<double, py::array::c_style | py::array::forcecast>;
+
+Doubles numbers(const py::handle& given, const char* argument, const char* expected)
+{
+    Doubles array = Doubles::ensure(given);
+    if (!array)
+    {
+        throw py::type_error(std::string(argument) + ": expected " + expected + ", not " +
+                             py::repr(py::type::of(given)).cast<std::string>());
+    }
+    return array;
+}
+
+std::string shapeOf(const py::array& array)
+{
+    py::list sizes;
+    for (py::ssize_t axis = 0; axis < array.ndim(); ++axis)
+    {
+        sizes.append(array.shape(axis));
+    }
+    return py::str(py::tuple(sizes)).cast<std::string>();
+}
+
+} // namespace
+
+SweepPath pathOf(const py::handle& points, const py::handle& radii, float defaultRadius,
+                 Warnings& warnings)
+{
+    const char* const expected = "an (N, 3) or (N, 4) array of numbers";
+    const Doubles array = numbers(points, pathName, expected);
+    if (array.ndim() != 2 || (array.shape(1) != 3 && array.shape(1) != 4))
+    {
+        throw py::value_error(std::string(pathName) + ": expected " + expected + ", not shape " +
+                              shapeOf(array));
+    }
+    const py::ssize_t rows = array.shape(0);
+    const int columns = static_cast<int>(array.shape(1));
+    std::optional<Doubles> radiusArray;
+    if (!radii.is_none())
+    {
+        radiusArray = numbers(radii, "radius", "a number or an array of N numbers");
+        if (radiusArray->ndim() != 1 || radiusArray->shape(0) != rows)
+        {
+            throw py::value_error("radius: expected a number or " + std::to_string(rows) +
+                                  " radii, one a point, not shape " + shapeOf(*radiusArray));
+        }
+        if (columns == 4)
+        {
+            throw py::value_error("radius: the points' fourth column gives their radii already");
+        }
+    }
+    SweepPath path;
+    path.name = pathName;
+    const auto table = array.unchecked<2>();
+    for (py::ssize_t row = 0; row < rows; ++row)
+    {
+        double values[4] = {table(row, 0), table(row, 1), table(row, 2), 0};
+        int count = columns;
+        if (columns == 4)
+        {
+            values[3] = table(row, 3);
+        }
+        else if (radiusArray)
+        {
+            values[3] = radiusArray->at(row);
+            count = 4;
+            if (!(values[3] > 0) || !std::isfinite(values[3]))
+            {
+                throw py::value_error("radius: row " + std::to_string(row) +
+                                      ": a positive number, not " +
+                                      py::repr(py::float_(values[3])).cast<std::string>());
+            }
+        }
+        addPoint(path, values, count, defaultRadius, static_cast<std::uint64_t>(row) + 1, warnings);
+    }
+    return path;
+}
+
+std::string withRows(const std::string& message)
+{
+    static const std::regex line(std::string("^") + pathName + ":([0-9]+)");
+    std::smatch found;
+    if (!std::regex_search(message, found, line))
+    {
+        return message;
+    }
+    return std::string(pathName) + ": row " + std::to_string(std::stoull(found[1]) - 1) +
+           found.suffix().str();
+}

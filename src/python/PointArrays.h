@@ -1,0 +1,18 @@
+// A path from numpy: points as an (N, 3) or (N, 4) array-like of numbers, radii as a fourth
+// column or an array of N. Messages name the argument and the row: "points: row 12: ...".
+#pragma once
+
+#include "mesh/SweepPath.h"
+
+#include <pybind11/pybind11.h>
+#include <string>
+
+class Warnings;
+
+// Each row through the tool's addPoint, as a file's lines are; `radii` None or an array of N.
+// Throws TypeError and ValueError naming the argument, InputError naming "points:ROW+1".
+SweepPath pathOf(const pybind11::handle& points, const pybind11::handle& radii, float defaultRadius,
+                 Warnings& warnings);
+
+// The tool's "points:LINE" made "points: row ROW" (rows from 0) in a message about the path.
+std::string withRows(const std::string& message);

@@ -1,0 +1,227 @@
+// The Python module tubesweep._tubesweep: the mesh tool's sweep on numpy arrays, into arrays
+// that own the sweep's own buffers or into any of the tool's formats.
+#include "geometry/Shapes.h"
+#include "mesh/Errors.h"
+#include "mesh/MeshArrays.h"
+#include "mesh/MeshFormats.h"
+#include "mesh/OutputFile.h"
+#include "mesh/TubeMesh.h"
+#include "mesh/Warnings.h"
+#include "python/KeywordOptions.h"
+#include "python/PointArrays.h"
+
+#include <mutex>
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+#include <sstream>
+
+namespace py = pybind11;
+
+namespace
+{
+
+// No call writes a file or shows the help; a mesh in memory has no text or quantised form.
+const std::set<std::string> refusedByTube = {"--help", "--output", "--demo", "--ascii",
+                                             "--quantize"};
+const std::set<std::string> refusedByWrite = {"--help", "--output", "--demo"};
+
+py::object warningCategory;
+
+// The tool's warnings, "where: warning: text" a line, as Python warnings.
+void warnInPython(const std::string& lines)
+{
+    std::istringstream text(lines);
+    std::string line;
+    const std::string marker = ": warning: ";
+    while (std::getline(text, line))
+    {
+        const auto at = line.find(marker);
+        const std::string where = at == std::string::npos ? "" : line.substr(0, at);
+        const std::string message =
+            where.empty() || where == "tubesweep-mesh"
+                ? line.substr(at == std::string::npos ? 0 : at + marker.size())
+                : withRows(where) + ": " + line.substr(at + marker.size());
+        if (PyErr_WarnEx(warningCategory.ptr(), message.c_str(), 1) != 0)
+        {
+            throw py::error_already_set();
+        }
+    }
+}
+
+// Runs `call` with the tool's warnings sink, whose warnings reach Python whether it succeeds or
+// not; a failure's own exception wins over a warning that was made an error.
+template <typename Call> auto withWarnings(Call call)
+{
+    std::ostringstream text;
+    Warnings warnings(text);
+    try
+    {
+        auto result = call(warnings);
+        warnings.summarize();
+        warnInPython(text.str());
+        return result;
+    }
+    catch (const py::error_already_set&)
+    {
+        throw;
+    }
+    catch (...)
+    {
+        warnings.summarize();
+        try
+        {
+            warnInPython(text.str());
+        }
+        catch (const py::error_already_set&)
+        {
+        }
+        throw;
+    }
+}
+
+std::vector<Vector3> crossSection(const Options& options, float radius)
+{
+    std::vector<Vector3> contour = buildCircle(radius, options.sides.value_or(defaultSides));
+    contour.pop_back(); // the closing point, which repeats the first
+    return contour;
+}
+
+// The vector's memory handed to numpy as it is: the capsule owns it, the array views it.
+template <typename T> py::array ownedArray(std::vector<T>&& values, std::vector<py::ssize_t> shape)
+{
+    auto owned = std::make_unique<std::vector<T>>(std::move(values));
+    const py::capsule owner(owned.get(),
+                            [](void* vector) { delete static_cast<std::vector<T>*>(vector); });
+    T* data = owned.release()->data();
+    return py::array_t<T>(shape, data, owner);
+}
+
+// The keywords with `radius` among them where it is a number, the option --radius; where it is an
+// array, a radius a point, it is left in `radius`, and None there otherwise.
+py::dict withRadius(const py::kwargs& keywords, py::object& radius)
+{
+    py::dict all = keywords.attr("copy")();
+    if (!radius.is_none() && py::module_::import("numpy").attr("ndim")(radius).cast<int>() == 0)
+    {
+        all["radius"] = radius;
+        radius = py::none();
+    }
+    return all;
+}
+
+py::tuple tube(const py::handle& points, py::object radius, const py::kwargs& keywords)
+{
+    const Options options = keywordOptions(withRadius(keywords, radius), "tube", refusedByTube);
+    const bool uv = options.tube.style.uv;
+    MeshArrays arrays = withWarnings(
+        [&](Warnings& warnings)
+        {
+            const float pathRadius = options.radius.value_or(defaultRadius);
+            SweepPath path = pathOf(points, radius, pathRadius, warnings);
+            checkPath(path, options.tube.closed, warnings);
+            const std::vector<Vector3> contour = crossSection(options, pathRadius);
+            MeshArrays made;
+            const py::gil_scoped_release unlocked;
+            sweepTube(path, contour, pathRadius, options.tube, true,
+                      [&](const TubeShape& shape) { return makeArraysWriter(made, shape, uv); });
+            return made;
+        });
+    const auto vertices = static_cast<py::ssize_t>(arrays.positions.size() / 3);
+    const auto triangles = static_cast<py::ssize_t>(arrays.faces.size() / 3);
+    py::list result;
+    result.append(ownedArray(std::move(arrays.positions), {vertices, 3}));
+    result.append(ownedArray(std::move(arrays.normals), {vertices, 3}));
+    result.append(ownedArray(std::move(arrays.faces), {triangles, 3}));
+    if (uv)
+    {
+        result.append(ownedArray(std::move(arrays.texcoords), {triangles, 3, 2}));
+    }
+    return py::tuple(result);
+}
+
+// One file at a time: the temporary file is the process's one pending file, which its signal
+// handlers remove.
+std::mutex writing;
+
+void writeFile(const py::handle& out, const py::handle& points, py::object radius,
+               const py::kwargs& keywords)
+{
+    Options options = keywordOptions(withRadius(keywords, radius), "write", refusedByWrite);
+    options.out = py::str(py::module_::import("os").attr("fspath")(out));
+    checkOutput(options);
+    withWarnings(
+        [&](Warnings& warnings)
+        {
+            const float pathRadius = options.radius.value_or(defaultRadius);
+            SweepPath path = pathOf(points, radius, pathRadius, warnings);
+            checkPath(path, options.tube.closed, warnings);
+            const std::vector<Vector3> contour = crossSection(options, pathRadius);
+            const py::gil_scoped_release unlocked;
+            const std::lock_guard<std::mutex> alone(writing);
+            OutputFile file(options.out);
+            writeTube(path, contour, pathRadius, options.tube, file);
+            file.commit();
+            return true;
+        });
+}
+
+py::list formats()
+{
+    py::list extensions;
+    for (const MeshFormat& format : meshFormats())
+    {
+        extensions.append(format.extension);
+    }
+    return extensions;
+}
+
+} // namespace
+
+PYBIND11_MODULE(_tubesweep, module)
+{
+    module.doc() = "Closed tube meshes swept along paths, on numpy arrays.";
+    warningCategory = py::reinterpret_borrow<py::object>(
+        PyErr_NewException("tubesweep.TubeWarning", PyExc_UserWarning, nullptr));
+    module.attr("TubeWarning") = warningCategory;
+
+    py::register_exception_translator(
+        [](std::exception_ptr thrown)
+        {
+            try
+            {
+                std::rethrow_exception(thrown);
+            }
+            catch (const UsageError& e)
+            {
+                PyErr_SetString(PyExc_ValueError, e.what());
+            }
+            catch (const InputError& e)
+            {
+                PyErr_SetString(PyExc_ValueError, withRows(e.what()).c_str());
+            }
+            catch (const FormatLimitError& e)
+            {
+                PyErr_SetString(PyExc_ValueError, e.what());
+            }
+            catch (const IoError& e)
+            {
+                PyErr_SetString(PyExc_OSError, e.what());
+            }
+        });
+
+    module.def("tube", &tube, py::arg("points"), py::kw_only(), py::arg("radius") = py::none(),
+               "The tube round `points` as (positions, normals, faces[, texcoords]).");
+    module.def("write", &writeFile, py::arg("path"), py::arg("points"), py::kw_only(),
+               py::arg("radius") = py::none(),
+               "Sweeps the tube round `points` into the file `path`, whose extension picks the "
+               "format; the file is replaced only once complete.");
+    module.def(
+        "_keywords", [] { return keywordNames(refusedByTube); },
+        "tube()'s keyword options from the tool's option table, with whether each takes a value.");
+    module.def(
+        "_write_keywords", [] { return keywordNames(refusedByWrite); },
+        "write()'s keyword options, as _keywords() lists them.");
+    module.def("formats", &formats, "The extensions write() takes, lower case, without the dot.");
+    module.attr("DEFAULT_RADIUS") = defaultRadius;
+    module.attr("DEFAULT_SIDES") = defaultSides;
+}

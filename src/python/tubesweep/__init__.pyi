@@ -1,0 +1,62 @@
+# The types of tubesweep. Every keyword the tool's option table gives is here;
+# tests/python/test_keywords.py holds this file to that table.
+import os
+from typing import Literal, Sequence, Tuple, Union, overload
+
+import numpy as np
+import numpy.typing as npt
+
+DEFAULT_RADIUS: float
+DEFAULT_SIDES: int
+
+class TubeWarning(UserWarning): ...
+
+Points = npt.ArrayLike  # (N, 3) or (N, 4): x, y, z and a radius a point
+Radius = Union[float, npt.ArrayLike, None]  # a number, or an array of N: a radius a point
+
+Mesh = Tuple[
+    npt.NDArray[np.float32],  # positions (V, 3)
+    npt.NDArray[np.float32],  # normals (V, 3)
+    npt.NDArray[np.uint32],  # faces (F, 3), counter-clockwise seen from outside
+]
+TexturedMesh = Tuple[
+    npt.NDArray[np.float32],
+    npt.NDArray[np.float32],
+    npt.NDArray[np.uint32],
+    npt.NDArray[np.float32],  # texcoords (F, 3, 2): u, v at each face's corners
+]
+
+# No profile: the tool sweeps a regular polygon only (sides=).
+@overload
+def tube(
+    points: Points,
+    *,
+    radius: Radius = None,
+    sides: int | None = None,
+    closed: bool = False,
+    caps: bool = True,
+    uv: Literal[False] = False,
+) -> Mesh: ...
+@overload
+def tube(
+    points: Points,
+    *,
+    radius: Radius = None,
+    sides: int | None = None,
+    closed: bool = False,
+    caps: bool = True,
+    uv: Literal[True],
+) -> TexturedMesh: ...
+def write(
+    path: Union[str, os.PathLike[str]],
+    points: Points,
+    *,
+    radius: Radius = None,
+    sides: int | None = None,
+    closed: bool = False,
+    caps: bool = True,
+    uv: bool = False,
+    ascii: bool = False,
+    quantize: bool = False,
+) -> None: ...
+def formats() -> Sequence[str]: ...
