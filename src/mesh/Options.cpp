@@ -4,24 +4,51 @@
 
 #include "mesh/Errors.h"
 #include "mesh/MeshFormats.h"
+#include "mesh/PathMagnitudes.h"
 
+#include <cfloat>
 #include <charconv>
-#include <cmath>
 #include <vector>
 
 namespace
 {
 
+// The number `text` spells if it is at least `least` and finite; nothing otherwise.
+std::optional<double> parseAtLeast(const std::string& text, double least)
+{
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || !(value >= least) ||
+        !(value <= FLT_MAX))
+    {
+        return std::nullopt;
+    }
+    return value;
+}
+
 float parseRadius(const std::string& text)
 {
-    float value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) ||
-        !(value > 0))
+    const std::optional<double> value = parseAtLeast(text, 0);
+    if (!value || *value == 0)
     {
         throw UsageError("--radius needs a positive number, not '" + text + "'");
     }
-    return value;
+    if (*value < smallestRadius())
+    {
+        throw UsageError("--radius " + text + " is too small for float output (at least " +
+                         shortNumber(smallestRadius()) + ")");
+    }
+    return static_cast<float>(*value);
+}
+
+double parseMitreLimit(const std::string& text)
+{
+    const std::optional<double> value = parseAtLeast(text, 1);
+    if (!value)
+    {
+        throw UsageError("--mitre-limit needs a number of 1 or more, not '" + text + "'");
+    }
+    return *value;
 }
 
 int parseSides(const std::string& text)
@@ -54,6 +81,9 @@ const OptionRule optionRules[] = {
     {"--closed", nullptr, false, [](Options& o, const std::string&) { o.tube.closed = true; }},
     {"--demo", nullptr, false, [](Options& o, const std::string&) { o.demo = true; }},
     {"--no-caps", nullptr, false, [](Options& o, const std::string&) { o.tube.caps = false; }},
+    {"--mitre-limit", nullptr, true,
+     [](Options& o, const std::string& v) { o.tube.mitreLimit = parseMitreLimit(v); }},
+    {"--recentre", nullptr, false, [](Options& o, const std::string&) { o.recentre = true; }},
 };
 
 const OptionRule& ruleFor(const std::string& spelled)

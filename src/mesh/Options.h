@@ -14,6 +14,7 @@ struct Options
     std::string out;
     std::optional<float> radius;
     std::optional<int> sides;
+    bool recentre = false;
     TubeOptions tube;
 };
 

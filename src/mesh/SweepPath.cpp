@@ -1,8 +1,7 @@
-// Reading a path file in large blocks with std::from_chars, and the checks a path must pass.
+// Reading a path file in large blocks with std::from_chars.
 #include "mesh/SweepPath.h"
 
 #include "mesh/Errors.h"
-#include "mesh/Vector3d.h"
 
 #include <cerrno>
 #include <charconv>
@@ -58,7 +57,7 @@ const char* readNumber(const char* first, const char* last, double& value)
 // The numbers of a line that holds some, into `values`; throws, naming where(), unless there
 // are 3 or 4 finite ones.
 template <typename Where>
-int readNumbers(const char* first, const char* last, float (&values)[4], const Where& where)
+int readNumbers(const char* first, const char* last, double (&values)[4], const Where& where)
 {
     int count = 0;
     while (first != last)
@@ -74,7 +73,7 @@ int readNumbers(const char* first, const char* last, float (&values)[4], const W
         {
             throw InputError(where() + ": a number that is not finite");
         }
-        values[count++] = static_cast<float>(value);
+        values[count++] = value;
         first = skipSeparators(end, last);
     }
     if (count < 3)
@@ -95,14 +94,14 @@ void parseLine(const char* first, const char* last, std::uint64_t line, SweepPat
     }
     // Made only for a message: most lines need none.
     const auto where = [&] { return path.name + ":" + std::to_string(line); };
-    float values[4];
+    double values[4];
     const int count = readNumbers(first, last, values, where);
-    const float radius = count == 4 ? values[3] : defaultRadius;
+    const float radius = count == 4 ? static_cast<float>(values[3]) : defaultRadius;
     if (!(radius > 0))
     {
         throw InputError(where() + ": the radius must be positive");
     }
-    const Vector3 point(values[0], values[1], values[2]);
+    const Vector3d point(values[0], values[1], values[2]);
     if (path.size() > 0 && path.points.back() == point)
     {
         warnings << where() << ": warning: the point repeats the one before; dropped\n";
@@ -126,46 +125,6 @@ std::size_t readSome(int fd, std::vector<char>& block, const std::string& name)
         {
             throw IoError("cannot read " + name + ": " + std::strerror(error));
         }
-    }
-}
-
-bool onOneLine(const SweepPath& path)
-{
-    const Vector3d first = difference(path.points[1], path.points[0]);
-    for (std::size_t i = 2; i < path.size(); ++i)
-    {
-        if (!isZero(cross(first, difference(path.points[i], path.points[0]))))
-        {
-            return false;
-        }
-    }
-    return true;
-}
-
-// The joint at `at` between the segments from `before` and to `after`.
-void checkJoint(const SweepPath& path, std::size_t before, std::size_t at, std::size_t after,
-                std::ostream& warnings)
-{
-    const Vector3d incoming = difference(path.points[at], path.points[before]);
-    const Vector3d outgoing = difference(path.points[after], path.points[at]);
-    const Vector3d turn = cross(incoming, outgoing);
-    const double along = dot(incoming, outgoing);
-    if (isZero(turn) && along < 0)
-    {
-        throw InputError(path.where(at) + ": the path turns straight back");
-    }
-
-    // The mitre reaches r tan(angle / 2) along each segment from the joint.
-    const double inLength = length(incoming);
-    const double outLength = length(outgoing);
-    const double sine = length(turn) / (inLength * outLength);
-    const double cosine = along / (inLength * outLength);
-    const double reach = path.radii[at] * sine / (1 + cosine);
-    if (reach > inLength || reach > outLength)
-    {
-        warnings << path.where(at)
-                 << ": warning: the joint is so sharp that its mitre reaches past a neighbouring "
-                    "segment; the solid cuts into itself\n";
     }
 }
 
@@ -212,36 +171,4 @@ SweepPath readPath(int fd, const std::string& name, float defaultRadius, std::os
         parse(pending.data(), pending.data() + pending.size(), line + 1);
     }
     return path;
-}
-
-void checkPath(SweepPath& path, bool closed, std::ostream& warnings)
-{
-    if (closed && path.size() > 1 && path.points.back() == path.points.front())
-    {
-        path.points.pop_back();
-        path.radii.pop_back();
-        path.lines.pop_back();
-    }
-    const std::size_t n = path.size();
-    if (n < 2)
-    {
-        throw InputError(path.name + ": fewer than two distinct points");
-    }
-    if (closed)
-    {
-        if (onOneLine(path))
-        {
-            throw InputError(path.name +
-                             ": a closed path needs three points that are not on one line");
-        }
-        for (std::size_t i = 0; i < n; ++i)
-        {
-            checkJoint(path, (i + n - 1) % n, i, (i + 1) % n, warnings);
-        }
-        return;
-    }
-    for (std::size_t i = 1; i + 1 < n; ++i)
-    {
-        checkJoint(path, i - 1, i, i + 1, warnings);
-    }
 }

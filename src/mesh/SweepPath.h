@@ -2,6 +2,7 @@
 #pragma once
 
 #include "math/Vectors.h"
+#include "mesh/Vector3d.h"
 
 #include <cstdint>
 #include <iosfwd>
@@ -10,17 +11,21 @@
 
 struct SweepPath
 {
-    std::string name; // as messages name it
-    std::vector<Vector3> points;
+    std::string name;             // as messages name it
+    std::vector<Vector3d> points; // as read, in double
     std::vector<float> radii;
     std::vector<std::uint64_t> lines; // 0 where a point comes from no file
 
     std::size_t size() const { return points.size(); }
-    void add(const Vector3& point, float radius, std::uint64_t line)
+    void add(const Vector3d& point, float radius, std::uint64_t line)
     {
         points.push_back(point);
         radii.push_back(radius);
         lines.push_back(line);
+    }
+    void add(const Vector3& point, float radius, std::uint64_t line)
+    {
+        add(widened(point), radius, line);
     }
     // "name:line", or the name alone for a point of no line.
     std::string where(std::size_t index) const;
@@ -31,8 +36,3 @@ struct SweepPath
 // the one before is dropped with a warning. Throws InputError on a line that gives no point
 // and IoError when reading fails.
 SweepPath readPath(int fd, const std::string& name, float defaultRadius, std::ostream& warnings);
-
-// Everything that would make the path give no solid, as InputError: fewer than two distinct
-// points, a U-turn, a closed path on one line. Drops a closed path's last point when it repeats
-// the first. Warns about joints whose mitre reaches past a neighbouring segment.
-void checkPath(SweepPath& path, bool closed, std::ostream& warnings);

@@ -13,6 +13,7 @@ struct TubeOptions
 {
     bool closed = false;
     bool caps = true;
+    double mitreLimit = 4; // SVG's stroke-miterlimit: a mitre's tip over the radius, at most
     MeshStyle style;
 };
 

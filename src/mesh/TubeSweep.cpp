@@ -7,15 +7,14 @@
 #include "mesh/Vector3d.h"
 
 #include <cmath>
-#include <iterator>
 #include <utility>
 
 namespace
 {
 
-double distance(const Vector3& a, const Vector3& b)
+double distance(const Vector3d& a, const Vector3d& b)
 {
-    return length(difference(b, a));
+    return (b - a).length();
 }
 
 } // namespace
@@ -40,15 +39,15 @@ TubeSweep::TubeSweep(const SweepPath& path, std::vector<Vector3> contour, float 
         {
             around = carried(around, i);
         }
-        const Vector3 axis = segment(n - 1);
+        const Vector3d axis = segment(n - 1);
         seamTwist = std::atan2(frame.u.cross(around.u).dot(axis), frame.u.dot(around.u));
     }
 }
 
-Vector3 TubeSweep::segment(std::size_t from) const
+Vector3d TubeSweep::segment(std::size_t from) const
 {
     const std::size_t n = path.size();
-    Vector3 direction = path.points[(from + 1) % n] - path.points[from];
+    Vector3d direction = path.points[(from + 1) % n] - path.points[from];
     return direction.normalize();
 }
 
@@ -58,24 +57,28 @@ bool TubeSweep::isEnd(std::size_t index) const
 }
 
 // An open path's ends have one segment, which serves as both.
-std::pair<Vector3, Vector3> TubeSweep::directionsAt(std::size_t index) const
+std::pair<Vector3d, Vector3d> TubeSweep::directionsAt(std::size_t index) const
 {
     const std::size_t n = path.size();
     if (isEnd(index))
     {
-        const Vector3 only = segment(index == 0 ? 0 : index - 1);
+        const Vector3d only = segment(index == 0 ? 0 : index - 1);
         return {only, only};
     }
     return {segment((index + n - 1) % n), segment(index)};
 }
 
-// Ring 0 is square to the segment that arrives at it: the first one, or the closing one.
+// Ring 0 is square to the segment that arrives at it: the first one, or the closing one. The
+// demo's placement picks the seam's side; double makes it square again.
 TubeSweep::Frame TubeSweep::firstFrame() const
 {
+    const Vector3d along = closed ? segment(path.size() - 1) : segment(0);
     Matrix4 placement;
-    placement.lookAt(closed ? segment(path.size() - 1) : segment(0));
-    return {Vector3(placement[0], placement[1], placement[2]),
-            Vector3(placement[4], placement[5], placement[6])};
+    placement.lookAt(narrowed(along));
+    Vector3d u(placement[0], placement[1], placement[2]);
+    u = u - along * u.dot(along);
+    u.normalize();
+    return {u, along.cross(u)};
 }
 
 // Across the joint's plane and square to the outgoing segment again: the frame turns with the
@@ -87,8 +90,8 @@ TubeSweep::Frame TubeSweep::carried(const Frame& from, std::size_t joint) const
         return from;
     }
     const auto [incoming, outgoing] = directionsAt(joint);
-    Vector3 u;
-    carryRing(&from.u, &from.u + 1, incoming, jointPlane(incoming, outgoing, Vector3()), &u);
+    Vector3d u;
+    carryRing(&from.u, &from.u + 1, incoming, jointPlane(incoming, outgoing, Vector3d()), &u);
     u = u - outgoing * u.dot(outgoing);
     u.normalize();
     return {u, outgoing.cross(u)};
@@ -102,8 +105,8 @@ TubeSweep::Frame TubeSweep::untwisted(std::size_t at) const
         return frame;
     }
     const double angle = -seamTwist * double(at) / double(path.size());
-    const float c = static_cast<float>(std::cos(angle));
-    const float s = static_cast<float>(std::sin(angle));
+    const double c = std::cos(angle);
+    const double s = std::sin(angle);
     return {frame.u * c + frame.v * s, frame.v * c - frame.u * s};
 }
 
@@ -111,7 +114,7 @@ void TubeSweep::makeOffsets()
 {
     const auto [incoming, outgoing] = directionsAt(index);
     const Frame turned = untwisted(index);
-    const float scale = path.radii[index] / contourRadius;
+    const double scale = double(path.radii[index]) / contourRadius;
     offsets.clear();
     for (const Vector3& q : contour)
     {
@@ -119,21 +122,25 @@ void TubeSweep::makeOffsets()
     }
     // Square to the incoming segment so far; the mitre is that section carried into the joint.
     carryRing(offsets.data(), offsets.data() + offsets.size(), incoming,
-              jointPlane(incoming, outgoing, Vector3()), offsets.begin());
+              jointPlane(incoming, outgoing, Vector3d()), offsets.begin());
+    along = incoming;
 }
 
 void TubeSweep::placeRing(TubeRing& ring) const
 {
-    const Vector3& centre = path.points[index];
-    ring.centre = centre;
+    const Vector3d& centre = path.points[index];
+    ring.centre = narrowed(centre);
+    ring.along = narrowed(along);
     ring.points.clear();
-    for (const Vector3& offset : offsets)
+    for (const Vector3d& offset : offsets)
     {
-        ring.points.push_back(centre + offset);
+        ring.points.push_back(narrowed(centre + offset));
     }
     ring.normals.clear();
-    radialNormals(Vector3(), offsets.data(), offsets.data() + offsets.size(),
-                  std::back_inserter(ring.normals));
+    for (Vector3d offset : offsets)
+    {
+        ring.normals.push_back(narrowed(offset.normalize()));
+    }
     if (repeatSeamPoint)
     {
         ring.points.push_back(ring.points.front());

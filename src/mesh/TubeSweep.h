@@ -4,6 +4,7 @@
 
 #include "math/Vectors.h"
 #include "mesh/SweepPath.h"
+#include "mesh/Vector3d.h"
 
 #include <cstddef>
 #include <utility>
@@ -14,7 +15,8 @@ struct TubeRing
     std::vector<Vector3> points;
     std::vector<Vector3> normals; // radial: from the path point towards each ring point
     Vector3 centre;
-    float u = 0; // arc length along the path, 0 at the first point, 1 at the end
+    Vector3 along; // unit: the direction the ring's section is square to
+    float u = 0;   // arc length along the path, 0 at the first point, 1 at the end
 };
 
 class TubeSweep
@@ -32,8 +34,8 @@ public:
     // in radians; 0 for an open path.
     double getSeamTwist() const { return seamTwist; }
     // Unit directions of the first and the last segment.
-    Vector3 startDirection() const { return segment(0); }
-    Vector3 endDirection() const { return segment(path.size() - 2); }
+    Vector3 startDirection() const { return narrowed(segment(0)); }
+    Vector3 endDirection() const { return narrowed(segment(path.size() - 2)); }
 
     // Makes the next ring, from ring 0 on.
     void next(TubeRing& ring);
@@ -41,13 +43,13 @@ public:
 private:
     struct Frame
     {
-        Vector3 u, v; // unit, square to each other and to the segment the frame belongs to
+        Vector3d u, v; // unit, square to each other and to the segment the frame belongs to
     };
 
-    Vector3 segment(std::size_t from) const; // unit, from point `from` to the next one
-    bool isEnd(std::size_t index) const;     // the first or last point of an open path
+    Vector3d segment(std::size_t from) const; // unit, from point `from` to the next one
+    bool isEnd(std::size_t index) const;      // the first or last point of an open path
     // The unit directions arriving at and leaving point `index`.
-    std::pair<Vector3, Vector3> directionsAt(std::size_t index) const;
+    std::pair<Vector3d, Vector3d> directionsAt(std::size_t index) const;
     Frame carried(const Frame& frame, std::size_t joint) const;
     Frame firstFrame() const;
     // The frame at point `at` of a closed loop, turned back by its share of the seam's twist.
@@ -69,6 +71,7 @@ private:
     double travelled = 0;
     std::size_t index = 0;
     Frame frame;
-    std::vector<Vector3> offsets; // the ring being made, round the origin
-    TubeRing first;               // kept for the seam of a closed loop
+    Vector3d along;                // of the ring being made
+    std::vector<Vector3d> offsets; // the ring being made, round the origin
+    TubeRing first;                // kept for the seam of a closed loop
 };

@@ -3,6 +3,7 @@
 #include "mesh/Errors.h"
 #include "mesh/Options.h"
 #include "mesh/OutputFile.h"
+#include "mesh/PathChecks.h"
 #include "mesh/SweepPath.h"
 #include "mesh/TubeMesh.h"
 
@@ -100,7 +101,7 @@ int run(int argc, char** argv)
     // Made first, so a folder that cannot take the mesh fails before a long read.
     OutputFile out(options.out);
     SweepPath path = options.demo ? demoPath(radius) : readPathFile(options.pathFile, radius);
-    checkPath(path, options.tube.closed, std::cerr);
+    preparePath(path, {options.tube.closed, options.tube.mitreLimit, options.recentre}, std::cerr);
     writeTube(path, crossSection(options, radius), radius, options.tube, out);
     out.commit();
     return 0;

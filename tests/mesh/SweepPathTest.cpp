@@ -3,6 +3,7 @@
 #include "mesh/SweepPath.h"
 
 #include "mesh/Errors.h"
+#include "mesh/PathChecks.h"
 
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -49,10 +50,10 @@ TEST(SweepPathReading, AcceptsEverySeparatorCommentsBlankLinesAndRadii)
     const SweepPath path =
         readText("# a helix\n\n1 2 3\n4\t5\t6 0.25\r\n  7,8, 9\n+1e1 -2.5e-1 1e-400", warnings, 2);
     ASSERT_EQ(path.size(), 4u);
-    EXPECT_EQ(path.points[0], Vector3(1, 2, 3));
-    EXPECT_EQ(path.points[1], Vector3(4, 5, 6));
-    EXPECT_EQ(path.points[2], Vector3(7, 8, 9));
-    EXPECT_EQ(path.points[3], Vector3(10, -0.25f, 0)); // too small for a double: zero
+    EXPECT_EQ(path.points[0], Vector3d(1, 2, 3));
+    EXPECT_EQ(path.points[1], Vector3d(4, 5, 6));
+    EXPECT_EQ(path.points[2], Vector3d(7, 8, 9));
+    EXPECT_EQ(path.points[3], Vector3d(10, -0.25, 0)); // too small for a double: zero
     EXPECT_EQ(path.radii, (std::vector<float>{2, 0.25f, 2, 2}));
     EXPECT_EQ(path.lines, (std::vector<std::uint64_t>{3, 4, 5, 6}));
     EXPECT_EQ(warnings.str(), "");
@@ -70,7 +71,7 @@ TEST(SweepPathReading, ReadsLinesThatSpanReadBlocks)
     ASSERT_EQ(path.size(), 200000u);
     for (int i = 0; i < 200000; i += 997)
     {
-        ASSERT_EQ(path.points[i], Vector3(float(i), 0.125f, float(-i))) << i;
+        ASSERT_EQ(path.points[i], Vector3d(double(i), 0.125, -double(i))) << i;
     }
 }
 
