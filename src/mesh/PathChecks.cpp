@@ -5,11 +5,68 @@
 #include "mesh/PathMagnitudes.h"
 #include "mesh/PathWarning.h"
 
+#include <algorithm>
+#include <cmath>
 #include <ostream>
 #include <vector>
 
 namespace
 {
+
+// A segment shorter than this many radii is a repeat in all but rounding, and gives slivers.
+constexpr double shortSegmentRadii = 1e-3;
+// Coordinates rounded once more than they were written, relative to the path's size.
+constexpr double roundingOfSize = 1e-12;
+
+double largestExtent(const SweepPath& path)
+{
+    double extent = 0;
+    for (const Vector3d& p : path.points)
+    {
+        extent = std::max({extent, std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)});
+    }
+    return extent;
+}
+
+// Whether points a and b are one point for the sweep.
+bool nearlyOne(const SweepPath& path, std::size_t a, std::size_t b, double roundingFloor)
+{
+    const double tolerance =
+        shortSegmentRadii * std::max(path.radii[a], path.radii[b]) + roundingFloor;
+    return (path.points[b] - path.points[a]).length() < tolerance;
+}
+
+// Points too near the one kept before them merged into it, and the lines of those that were;
+// a closed path's last point too near its first dropped as the repeat it is.
+std::vector<std::uint64_t> mergeShortSegments(SweepPath& path, bool closed)
+{
+    const double roundingFloor = roundingOfSize * largestExtent(path);
+    std::vector<std::uint64_t> merged;
+    std::size_t kept = 0;
+    for (std::size_t i = 1; i < path.size(); ++i)
+    {
+        if (nearlyOne(path, kept, i, roundingFloor))
+        {
+            merged.push_back(path.lines[i]);
+            continue;
+        }
+        ++kept;
+        path.points[kept] = path.points[i];
+        path.radii[kept] = path.radii[i];
+        path.lines[kept] = path.lines[i];
+    }
+    const std::size_t size = std::min(path.size(), kept + 1);
+    path.points.resize(size);
+    path.radii.resize(size);
+    path.lines.resize(size);
+    if (closed && size > 1 && nearlyOne(path, 0, size - 1, roundingFloor))
+    {
+        path.points.pop_back();
+        path.radii.pop_back();
+        path.lines.pop_back();
+    }
+    return merged;
+}
 
 bool onOneLine(const SweepPath& path)
 {
@@ -50,11 +107,13 @@ bool mitreOverreaches(const SweepPath& path, std::size_t before, std::size_t at,
 
 void checkPath(SweepPath& path, bool closed, std::ostream& warnings)
 {
-    if (closed && path.size() > 1 && path.points.back() == path.points.front())
+    const std::vector<std::uint64_t> merged = mergeShortSegments(path, closed);
+    if (!merged.empty())
     {
-        path.points.pop_back();
-        path.radii.pop_back();
-        path.lines.pop_back();
+        warnAbout(warnings, "merged",
+                  path.name + ": warning: segments far shorter than the radius (under " +
+                      shortNumber(shortSegmentRadii) + " of it) end at " + linesOf(merged) +
+                      "; each such point is merged into the one before");
     }
     const std::size_t n = path.size();
     if (n < 2)

@@ -59,7 +59,7 @@ double smallestRadius()
 
 void checkMagnitudes(const SweepPath& path, double reach, std::ostream& warnings)
 {
-    std::vector<std::size_t> imprecise;
+    std::vector<std::uint64_t> imprecise;
     double worstSpacing = 0;
     for (std::size_t i = 0; i < path.size(); ++i)
     {
@@ -79,7 +79,7 @@ void checkMagnitudes(const SweepPath& path, double reach, std::ostream& warnings
         const double spacing = floatSpacing(extent);
         if (spacing * radiusSpacings > radius)
         {
-            imprecise.push_back(i);
+            imprecise.push_back(path.lines[i]);
             worstSpacing = std::max(worstSpacing, spacing / radius);
         }
     }
@@ -87,7 +87,7 @@ void checkMagnitudes(const SweepPath& path, double reach, std::ostream& warnings
     {
         warnAbout(warnings, "precision",
                   path.name + ": warning: float output cannot keep the tube's radius at the " +
-                      "coordinates of " + linesOf(path, imprecise) + " (its spacing there is " +
+                      "coordinates of " + linesOf(imprecise) + " (its spacing there is " +
                       "up to " + shortNumber(worstSpacing) +
                       " radii); --recentre moves the mesh to a local origin");
     }

@@ -8,16 +8,16 @@ void warnAbout(std::ostream& warnings, const char* /*kind*/, const std::string& 
     warnings << text << "\n";
 }
 
-std::string linesOf(const SweepPath& path, const std::vector<std::size_t>& indices)
+std::string linesOf(const std::vector<std::uint64_t>& lines)
 {
-    std::string text = indices.size() == 1 ? "line " : "lines ";
-    for (std::size_t i = 0; i < indices.size() && i < warnedPointsShown; ++i)
+    std::string text = lines.size() == 1 ? "line " : "lines ";
+    for (std::size_t i = 0; i < lines.size() && i < warnedPointsShown; ++i)
     {
-        text += (i > 0 ? ", " : "") + std::to_string(path.lines[indices[i]]);
+        text += (i > 0 ? ", " : "") + std::to_string(lines[i]);
     }
-    if (indices.size() > warnedPointsShown)
+    if (lines.size() > warnedPointsShown)
     {
-        text += " and " + std::to_string(indices.size() - warnedPointsShown) + " more";
+        text += " and " + std::to_string(lines.size() - warnedPointsShown) + " more";
     }
     return text;
 }

@@ -1,9 +1,8 @@
 // The one way the path's checks warn, and how they name the points a warning is about.
 #pragma once
 
-#include "mesh/SweepPath.h"
-
 #include <cstddef>
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -14,5 +13,5 @@ constexpr std::size_t warnedPointsShown = 5;
 // Writes one warning of the given kind ("precision", "merged", "joint", ...).
 void warnAbout(std::ostream& warnings, const char* kind, const std::string& text);
 
-// "line 4", or "lines 4, 9, 12, 30, 31 and 7 more": the first few of `indices` and a count.
-std::string linesOf(const SweepPath& path, const std::vector<std::size_t>& indices);
+// "line 4", or "lines 4, 9, 12, 30, 31 and 7 more": the first few and a count of the rest.
+std::string linesOf(const std::vector<std::uint64_t>& lines);

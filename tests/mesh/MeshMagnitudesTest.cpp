@@ -43,7 +43,7 @@ TEST(MeshMagnitudes, RefusesATubeFloatCannotHoldNamingItsLine)
         Names options;
         const char* message;
     } cases[] = {
-        {"0 0 0\n1 0 0 3e38\n", {}, "path.txt:2: the tube reaches 1.2e+39 from the origin"},
+        {"0 0 0 3e38\n1e36 0 0\n", {}, "path.txt:1: the tube reaches 1.2e+39 from the origin"},
         {"0 0 0\n-3.40282e38 0 0 1e34\n",
          {},
          "path.txt:2: the tube reaches 3.4e+38 from the origin"},

@@ -123,15 +123,33 @@ TEST(SweepPathChecks, AClosedPathNeedsThreePointsOffOneLine)
     EXPECT_EQ(inputError("0 0 0\n1 0 0\n1 1 0\n", true), "no error");
 }
 
-TEST(SweepPathChecks, AClosedPathDropsALastPointEqualToTheFirstAndChecksTheSeamJoint)
+TEST(SweepPathChecks, AClosedPathDropsALastPointThatRepeatsTheFirstAndChecksTheSeamJoint)
 {
-    std::ostringstream warnings;
-    SweepPath square = readText("0 0 0\n1 0 0\n1 1 0\n0 1 0\n0 0 0\n", warnings);
-    checkPath(square, true, warnings);
-    EXPECT_EQ(square.size(), 4u);
+    // Exactly, and as awk's sin(2 pi) writes it.
+    for (const char* last : {"0 0 0\n", "1e-15 -4.9e-15 0\n"})
+    {
+        std::ostringstream warnings;
+        SweepPath square = readText(std::string("0 0 0\n1 0 0\n1 1 0\n0 1 0\n") + last, warnings);
+        checkPath(square, true, warnings);
+        EXPECT_EQ(square.size(), 4u) << last;
+        EXPECT_EQ(warnings.str(), "") << last;
+    }
     // Back along the first segment at the seam: the loop's joint at point 0 is a U-turn.
     EXPECT_EQ(inputError("0 0 0\n2 0 0\n1 1 0\n1 0 0\n", true),
               "path.txt:1: the path turns straight back");
+}
+
+TEST(SweepPathChecks, MergesSegmentsFarShorterThanTheRadiusWithOneWarningNamingTheirLines)
+{
+    std::ostringstream warnings;
+    SweepPath path = readText("0 0 0\n1 0 0\n1.0001 0 0\n2 1 0\n2 1.0000001 0\n3 3 3\n", warnings);
+    checkPath(path, false, warnings);
+    EXPECT_EQ(path.lines, (std::vector<std::uint64_t>{1, 2, 4, 6}));
+    EXPECT_EQ(warnings.str(), "path.txt: warning: segments far shorter than the radius (under "
+                              "0.001 of it) end at lines 3, 5; each such point is merged into "
+                              "the one before\n");
+    // Far shorter than the radius, however small the numbers: not a path.
+    EXPECT_EQ(inputError("0 0 0\n1e-30 0 0\n"), "path.txt: fewer than two distinct points");
 }
 
 TEST(SweepPathChecks, WarnsAboutAMitreThatReachesPastANeighbouringSegment)
