@@ -81,28 +81,6 @@ bool onOneLine(const SweepPath& path)
     return true;
 }
 
-// Whether the joint at `at` between the segments from `before` and to `after` is so sharp that
-// its mitre reaches past a neighbouring segment; throws when it turns straight back.
-bool mitreOverreaches(const SweepPath& path, std::size_t before, std::size_t at, std::size_t after)
-{
-    const Vector3d incoming = path.points[at] - path.points[before];
-    const Vector3d outgoing = path.points[after] - path.points[at];
-    const Vector3d turn = incoming.cross(outgoing);
-    const double along = incoming.dot(outgoing);
-    if (turn == Vector3d() && along < 0)
-    {
-        throw InputError(path.where(at) + ": the path turns straight back");
-    }
-
-    // The mitre reaches r tan(angle / 2) along each segment from the joint.
-    const double inLength = incoming.length();
-    const double outLength = outgoing.length();
-    const double sine = turn.length() / (inLength * outLength);
-    const double cosine = along / (inLength * outLength);
-    const double reach = path.radii[at] * sine / (1 + cosine);
-    return reach > inLength || reach > outLength;
-}
-
 } // namespace
 
 void checkPath(SweepPath& path, bool closed, std::ostream& warnings)
@@ -124,20 +102,6 @@ void checkPath(SweepPath& path, bool closed, std::ostream& warnings)
     {
         throw InputError(path.name + ": a closed path needs three points that are not on one line");
     }
-    std::vector<std::size_t> sharp;
-    for (std::size_t i = closed ? 0 : 1; i < (closed ? n : n - 1); ++i)
-    {
-        if (mitreOverreaches(path, (i + n - 1) % n, i, (i + 1) % n))
-        {
-            sharp.push_back(i);
-        }
-    }
-    for (const std::size_t at : sharp)
-    {
-        warnAbout(warnings, "joint",
-                  path.where(at) + ": warning: the joint is so sharp that its mitre reaches past "
-                                   "a neighbouring segment; the solid cuts into itself");
-    }
 }
 
 void preparePath(SweepPath& path, const PathRules& rules, std::ostream& warnings)
@@ -151,4 +115,15 @@ void preparePath(SweepPath& path, const PathRules& rules, std::ostream& warnings
     }
     checkPath(path, rules.closed, warnings);
     checkMagnitudes(path, rules.mitreLimit, warnings);
+    std::vector<std::uint64_t> balls;
+    for (std::size_t i = 0; i < path.size(); ++i)
+    {
+        if (jointAt(path, i, rules.closed, rules.mitreLimit, 3, Vector3d()).kind == JointKind::ball)
+        {
+            balls.push_back(path.lines[i]);
+        }
+    }
+    warnAtLines(warnings, "joint", path.name, balls,
+                "the joint is too sharp for a mitre or an arc within its segments: a ball joint, "
+                "where the tube overlaps itself");
 }

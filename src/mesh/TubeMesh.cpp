@@ -4,6 +4,16 @@
 #include "mesh/MeshFormats.h"
 #include "mesh/Progress.h"
 
+namespace
+{
+
+bool seamVertices(const TubeOptions& options)
+{
+    return options.style.uv && options.style.format->textureCoordinates;
+}
+
+} // namespace
+
 TubeLayout tubeLayout(std::uint64_t points, std::uint64_t sides, const TubeOptions& options)
 {
     TubeLayout layout;
@@ -11,15 +21,17 @@ TubeLayout tubeLayout(std::uint64_t points, std::uint64_t sides, const TubeOptio
     layout.closed = options.closed;
     layout.rings = points + (options.closed ? 1 : 0);
     layout.caps = options.caps && !options.closed;
-    layout.seamVertices = options.style.uv && options.style.format->textureCoordinates;
+    layout.seamVertices = seamVertices(options);
     return layout;
 }
 
 void writeTube(const SweepPath& path, const std::vector<Vector3>& contour, float contourRadius,
                const TubeOptions& options, OutputFile& out)
 {
-    const TubeLayout layout = tubeLayout(path.size(), contour.size(), options);
-    TubeSweep sweep(path, contour, contourRadius, options.closed, layout.seamVertices);
+    TubeSweep sweep(path, contour, contourRadius, options.closed, seamVertices(options),
+                    options.mitreLimit);
+    const std::uint64_t stations = sweep.ringCount() - (options.closed ? 1 : 0);
+    const TubeLayout layout = tubeLayout(stations, contour.size(), options);
     const auto writer =
         options.style.format->makeWriter(out, {layout, contour, contourRadius}, options.style);
     writer->begin();

@@ -4,7 +4,6 @@
 
 #include "geometry/RingStep.h"
 #include "math/Matrices.h"
-#include "mesh/Vector3d.h"
 
 #include <cmath>
 #include <utility>
@@ -20,9 +19,9 @@ double distance(const Vector3d& a, const Vector3d& b)
 } // namespace
 
 TubeSweep::TubeSweep(const SweepPath& path, std::vector<Vector3> contour, float contourRadius,
-                     bool closed, bool repeatSeamPoint)
+                     bool closed, bool repeatSeamPoint, double mitreLimit)
     : path(path), contour(std::move(contour)), contourRadius(contourRadius), closed(closed),
-      repeatSeamPoint(repeatSeamPoint)
+      repeatSeamPoint(repeatSeamPoint), mitreLimit(mitreLimit)
 {
     const std::size_t n = path.size();
     const std::size_t segments = closed ? n : n - 1;
@@ -32,13 +31,15 @@ TubeSweep::TubeSweep(const SweepPath& path, std::vector<Vector3> contour, float 
     }
 
     frame = firstFrame();
+    Frame around = frame;
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        const JointShape shape = jointFor(i, around);
+        rings += shape.steps + 1;
+        around = carried(around, shape);
+    }
     if (closed)
     {
-        Frame around = frame;
-        for (std::size_t i = 0; i < n; ++i)
-        {
-            around = carried(around, i);
-        }
         const Vector3d axis = segment(n - 1);
         seamTwist = std::atan2(frame.u.cross(around.u).dot(axis), frame.u.dot(around.u));
     }
@@ -51,21 +52,10 @@ Vector3d TubeSweep::segment(std::size_t from) const
     return direction.normalize();
 }
 
-bool TubeSweep::isEnd(std::size_t index) const
+// Straight back, the turn is about the frame's v: the ball's half sphere lies towards -u.
+JointShape TubeSweep::jointFor(std::size_t at, const Frame& arriving) const
 {
-    return !closed && (index == 0 || index == path.size() - 1);
-}
-
-// An open path's ends have one segment, which serves as both.
-std::pair<Vector3d, Vector3d> TubeSweep::directionsAt(std::size_t index) const
-{
-    const std::size_t n = path.size();
-    if (isEnd(index))
-    {
-        const Vector3d only = segment(index == 0 ? 0 : index - 1);
-        return {only, only};
-    }
-    return {segment((index + n - 1) % n), segment(index)};
+    return jointAt(path, at, closed, mitreLimit, contour.size(), arriving.v);
 }
 
 // Ring 0 is square to the segment that arrives at it: the first one, or the closing one. The
@@ -81,20 +71,18 @@ TubeSweep::Frame TubeSweep::firstFrame() const
     return {u, along.cross(u)};
 }
 
-// Across the joint's plane and square to the outgoing segment again: the frame turns with the
-// path and no further, and is made orthonormal afresh so rounding cannot build up.
-TubeSweep::Frame TubeSweep::carried(const Frame& from, std::size_t joint) const
+// Whatever the joint's shape, the section turns with the path about the turn's axis and no
+// further.
+TubeSweep::Frame TubeSweep::carried(const Frame& from, const JointShape& through) const
 {
-    if (isEnd(joint))
+    if (through.kind == JointKind::end)
     {
         return from;
     }
-    const auto [incoming, outgoing] = directionsAt(joint);
-    Vector3d u;
-    carryRing(&from.u, &from.u + 1, incoming, jointPlane(incoming, outgoing, Vector3d()), &u);
-    u = u - outgoing * u.dot(outgoing);
+    Vector3d u = rotated(from.u, through.axis, std::cos(through.turn), std::sin(through.turn));
+    u = u - through.outgoing * u.dot(through.outgoing);
     u.normalize();
-    return {u, outgoing.cross(u)};
+    return {u, through.outgoing.cross(u)};
 }
 
 // The seam's twist undone a step at a time: none at ring 0, all of it by the closing ring.
@@ -110,25 +98,45 @@ TubeSweep::Frame TubeSweep::untwisted(std::size_t at) const
     return {frame.u * c + frame.v * s, frame.v * c - frame.u * s};
 }
 
-void TubeSweep::makeOffsets()
+Vector3d TubeSweep::makeOffsets(std::size_t step)
 {
-    const auto [incoming, outgoing] = directionsAt(index);
-    const Frame turned = untwisted(index);
+    Frame turned = untwisted(index);
+    const Vector3d& point = path.points[index];
+    Vector3d centre = point;
+    along = joint.incoming;
+    const bool bends = joint.kind == JointKind::arc || joint.kind == JointKind::ball;
+    if (bends)
+    {
+        // Ring `step` of `steps`: the section turned by its share of the turn, on the arc (a
+        // ball's arc has no radius, so every ring is centred on the point).
+        const double angle = joint.turn * double(step) / double(joint.steps);
+        const double c = std::cos(angle);
+        const double s = std::sin(angle);
+        turned = {rotated(turned.u, joint.axis, c, s), rotated(turned.v, joint.axis, c, s)};
+        along = rotated(joint.incoming, joint.axis, c, s);
+        const Vector3d inwards = joint.axis.cross(joint.incoming);
+        const Vector3d arcCentre =
+            point - joint.incoming * joint.tangentLength() + inwards * joint.bendRadius;
+        centre = arcCentre + rotated(inwards * -joint.bendRadius, joint.axis, c, s);
+    }
     const double scale = double(path.radii[index]) / contourRadius;
     offsets.clear();
     for (const Vector3& q : contour)
     {
         offsets.push_back(turned.u * (q.x * scale) + turned.v * (q.y * scale));
     }
-    // Square to the incoming segment so far; the mitre is that section carried into the joint.
-    carryRing(offsets.data(), offsets.data() + offsets.size(), incoming,
-              jointPlane(incoming, outgoing, Vector3d()), offsets.begin());
-    along = incoming;
+    if (joint.kind == JointKind::mitre)
+    {
+        // Square to the incoming segment so far; the mitre is that section carried into the
+        // joint.
+        carryRing(offsets.data(), offsets.data() + offsets.size(), joint.incoming,
+                  jointPlane(joint.incoming, joint.outgoing, Vector3d()), offsets.begin());
+    }
+    return centre;
 }
 
-void TubeSweep::placeRing(TubeRing& ring) const
+void TubeSweep::placeRing(const Vector3d& centre, double travelledTo, TubeRing& ring) const
 {
-    const Vector3d& centre = path.points[index];
     ring.centre = narrowed(centre);
     ring.along = narrowed(along);
     ring.points.clear();
@@ -146,7 +154,7 @@ void TubeSweep::placeRing(TubeRing& ring) const
         ring.points.push_back(ring.points.front());
         ring.normals.push_back(ring.normals.front());
     }
-    ring.u = static_cast<float>(travelled / length);
+    ring.u = static_cast<float>(travelledTo / length);
 }
 
 void TubeSweep::stepPast(std::size_t at)
@@ -156,7 +164,7 @@ void TubeSweep::stepPast(std::size_t at)
     {
         travelled += distance(path.points[at], path.points[(at + 1) % n]);
     }
-    frame = carried(frame, at);
+    frame = carried(frame, joint);
 }
 
 void TubeSweep::next(TubeRing& ring)
@@ -165,16 +173,27 @@ void TubeSweep::next(TubeRing& ring)
     {
         ring = first;
         ring.u = 1;
+        ++index;
+        return;
     }
-    else
+    if (step == 0)
     {
-        makeOffsets();
-        placeRing(ring);
-        stepPast(index);
-        if (index == 0 && closed)
-        {
-            first = ring;
-        }
+        joint = jointFor(index, frame);
     }
+    const Vector3d centre = makeOffsets(step);
+    // An arc runs from one tangent point to the other; u follows it along the segments.
+    const double share = joint.steps == 0 ? 0 : 2 * double(step) / double(joint.steps) - 1;
+    placeRing(centre, std::max(0.0, travelled + share * joint.tangentLength()), ring);
+    if (index == 0 && step == 0 && closed)
+    {
+        first = ring;
+    }
+    if (step < joint.steps)
+    {
+        ++step;
+        return;
+    }
+    step = 0;
+    stepPast(index);
     ++index;
 }

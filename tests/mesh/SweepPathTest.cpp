@@ -105,8 +105,6 @@ TEST(SweepPathReading, RejectsEachBadLineNamingFileAndLine)
         {"0 0 0 -1\n", "path.txt:1: the radius must be positive"},
         {"", "path.txt: fewer than two distinct points"},
         {"# nothing\n1 1 1\n1 1 1\n", "path.txt: fewer than two distinct points"},
-        {"0 0 0\n0 0 1\n0 0 2\n0 0 1.5\n", "path.txt:3: the path turns straight back"},
-        {"0 0 0\n1 1 0\n0 0 0\n", "path.txt:2: the path turns straight back"},
     };
     for (const auto& c : cases)
     {
@@ -123,7 +121,7 @@ TEST(SweepPathChecks, AClosedPathNeedsThreePointsOffOneLine)
     EXPECT_EQ(inputError("0 0 0\n1 0 0\n1 1 0\n", true), "no error");
 }
 
-TEST(SweepPathChecks, AClosedPathDropsALastPointThatRepeatsTheFirstAndChecksTheSeamJoint)
+TEST(SweepPathChecks, AClosedPathDropsALastPointThatRepeatsTheFirst)
 {
     // Exactly, and as awk's sin(2 pi) writes it.
     for (const char* last : {"0 0 0\n", "1e-15 -4.9e-15 0\n"})
@@ -134,9 +132,6 @@ TEST(SweepPathChecks, AClosedPathDropsALastPointThatRepeatsTheFirstAndChecksTheS
         EXPECT_EQ(square.size(), 4u) << last;
         EXPECT_EQ(warnings.str(), "") << last;
     }
-    // Back along the first segment at the seam: the loop's joint at point 0 is a U-turn.
-    EXPECT_EQ(inputError("0 0 0\n2 0 0\n1 1 0\n1 0 0\n", true),
-              "path.txt:1: the path turns straight back");
 }
 
 TEST(SweepPathChecks, MergesSegmentsFarShorterThanTheRadiusWithOneWarningNamingTheirLines)
@@ -152,28 +147,45 @@ TEST(SweepPathChecks, MergesSegmentsFarShorterThanTheRadiusWithOneWarningNamingT
     EXPECT_EQ(inputError("0 0 0\n1e-30 0 0\n"), "path.txt: fewer than two distinct points");
 }
 
-TEST(SweepPathChecks, WarnsAboutAMitreThatReachesPastANeighbouringSegment)
+TEST(SweepPathChecks, WarnsAboutBallJointsByLineTheFirstFewAndACountOfTheRest)
 {
     const struct
     {
         const char* text;
+        bool closed;
         const char* warning;
     } cases[] = {
-        // A right angle reaches r = 0.5 along each segment: past a 0.4 segment, not a 0.6 one.
-        {"0 0 0\n1 0 0\n1 0.4 0\n",
-         "path.txt:2: warning: the joint is so sharp that its mitre "
-         "reaches past a neighbouring segment; the solid cuts into itself\n"},
-        {"0 0 0\n1 0 0\n1 0.6 0\n", ""},
-        // Nearly straight back: far past any segment.
-        {"0 0 0\n10 0 0\n0 0.01 0\n",
-         "path.txt:2: warning: the joint is so sharp that its mitre "
-         "reaches past a neighbouring segment; the solid cuts into itself\n"},
+        // A right angle's mitre reaches r = 0.5: within a 0.6 segment beside an open end, and
+        // within half of a shared 1.2 one; not within half of a shared 0.8 one.
+        {"0 0 0\n1 0 0\n1 0.6 0\n", false, ""},
+        {"0 0 0\n1 0 0\n1 1.2 0\n0 1.2 0\n", false, ""},
+        {"0 0 0\n1 0 0\n1 0.8 0\n0 0.8 0\n", false,
+         "path.txt:2: warning: the joint is too sharp for a mitre or an arc within its "
+         "segments: a ball joint, where the tube overlaps itself\n"
+         "path.txt:3: warning: the joint is too sharp for a mitre or an arc within its "
+         "segments: a ball joint, where the tube overlaps itself\n"},
+        // Straight back, at the seam of a loop too.
+        {"0 0 0\n20 0 0\n10 10 0\n10 0 0\n", true,
+         "path.txt:1: warning: the joint is too sharp for a mitre or an arc within its "
+         "segments: a ball joint, where the tube overlaps itself\n"},
+        {"0 0 0\n1 0 0\n0 0 0\n1 0 0\n0 0 0\n1 0 0\n0 0 0\n1 0 0\n0 0 0\n", false,
+         "path.txt:2: warning: the joint is too sharp for a mitre or an arc within its "
+         "segments: a ball joint, where the tube overlaps itself\n"
+         "path.txt:3: warning: the joint is too sharp for a mitre or an arc within its "
+         "segments: a ball joint, where the tube overlaps itself\n"
+         "path.txt:4: warning: the joint is too sharp for a mitre or an arc within its "
+         "segments: a ball joint, where the tube overlaps itself\n"
+         "path.txt:5: warning: the joint is too sharp for a mitre or an arc within its "
+         "segments: a ball joint, where the tube overlaps itself\n"
+         "path.txt:6: warning: the joint is too sharp for a mitre or an arc within its "
+         "segments: a ball joint, where the tube overlaps itself\n"
+         "path.txt: warning: 2 more like that\n"},
     };
     for (const auto& c : cases)
     {
         std::ostringstream warnings;
         SweepPath path = readText(c.text, warnings);
-        checkPath(path, false, warnings);
+        preparePath(path, {c.closed, defaultMitreLimit, false}, warnings);
         EXPECT_EQ(warnings.str(), c.warning) << c.text;
     }
 }
