@@ -230,6 +230,13 @@ Options:
   --sides N    the polygon's sides, 3 to 65536 (default 32; with --demo, 100)
   --no-caps    leave the ends of the tube open
   --closed     join the last point to the first: a loop, with no caps
+  --mitre-limit X
+               a joint is mitred while its tip stays within X radii of the joint
+               (as SVG's stroke-miterlimit; 1 or more, default 4) and fits its segments,
+               else an arc of rings, else a ball of rings about the joint point, where
+               the tube overlaps itself and a warning names the line
+  --recentre   move the mesh to a local origin first, and say by how much: for paths
+               far from the origin, where float output cannot keep a small radius
   --uv         texture coordinates in )" +
            formatNames(&MeshFormat::textureCoordinates, "and") + R"(: u along the path, v round it
   -h, --help   show this help

@@ -29,6 +29,20 @@ Tube tubeOf(const Pipe& pipe)
     return tube;
 }
 
+Tube tubeOf(TubeSweep& sweep)
+{
+    Tube tube;
+    TubeRing ring;
+    for (std::size_t i = 0; i < sweep.ringCount(); ++i)
+    {
+        sweep.next(ring);
+        tube.path.push_back(ring.centre);
+        tube.rings.push_back(ring.points);
+        tube.normals.push_back(ring.normals);
+    }
+    return tube;
+}
+
 Tube squareToTangent(const std::vector<Vector3>& path, const std::vector<Vector3>& contour)
 {
     Tube tube{path, {}, {}};

@@ -21,6 +21,7 @@ const std::vector<std::pair<std::string, std::function<Svg()>>> figures = {
     {"growth-step.svg", growthFigure},
     {"strip-order.svg", stripFigure},
     {"caps-and-seam.svg", meshFigure},
+    {"joints.svg", jointFigure},
 };
 
 int write(const std::filesystem::path& folder)
