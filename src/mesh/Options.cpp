@@ -84,6 +84,8 @@ const OptionRule optionRules[] = {
     {"--mitre-limit", nullptr, true,
      [](Options& o, const std::string& v) { o.tube.mitreLimit = parseMitreLimit(v); }},
     {"--recentre", nullptr, false, [](Options& o, const std::string&) { o.recentre = true; }},
+    {"--report", nullptr, true, [](Options& o, const std::string& v) { o.report = v; }},
+    {"--strict", nullptr, false, [](Options& o, const std::string&) { o.strict = true; }},
 };
 
 const OptionRule& ruleFor(const std::string& spelled)
@@ -237,6 +239,13 @@ Options:
                the tube overlaps itself and a warning names the line
   --recentre   move the mesh to a local origin first, and say by how much: for paths
                far from the origin, where float output cannot keep a small radius
+  --report FILE
+               list every place where the tube cuts itself in FILE, a line each: kind
+               (ball: a ball joint; near: the tube passes within its radii of a part of
+               itself more than pi radii away along the path), lines, the other part's
+               lines, the distance between the path's parts; the first few are warned
+               about in any case
+  --strict     a place where the tube cuts itself is an error (status 2): no mesh
   --uv         texture coordinates in )" +
            formatNames(&MeshFormat::textureCoordinates, "and") + R"(: u along the path, v round it
   -h, --help   show this help

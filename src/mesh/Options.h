@@ -15,6 +15,8 @@ struct Options
     std::optional<float> radius;
     std::optional<int> sides;
     bool recentre = false;
+    std::string report;
+    bool strict = false;
     TubeOptions tube;
 };
 

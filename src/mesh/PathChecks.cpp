@@ -4,6 +4,7 @@
 #include "mesh/Errors.h"
 #include "mesh/PathMagnitudes.h"
 #include "mesh/PathWarning.h"
+#include "mesh/SelfCuts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -115,15 +116,15 @@ void preparePath(SweepPath& path, const PathRules& rules, std::ostream& warnings
     }
     checkPath(path, rules.closed, warnings);
     checkMagnitudes(path, rules.mitreLimit, warnings);
-    std::vector<std::uint64_t> balls;
-    for (std::size_t i = 0; i < path.size(); ++i)
+    const std::vector<CutPlace> places = findCutPlaces(path, rules.closed, rules.mitreLimit);
+    warnCutPlaces(warnings, path, places);
+    if (!rules.report.empty())
     {
-        if (jointAt(path, i, rules.closed, rules.mitreLimit, 3, Vector3d()).kind == JointKind::ball)
-        {
-            balls.push_back(path.lines[i]);
-        }
+        writeCutReport(rules.report, path, places);
     }
-    warnAtLines(warnings, "joint", path.name, balls,
-                "the joint is too sharp for a mitre or an arc within its segments: a ball joint, "
-                "where the tube overlaps itself");
+    if (rules.strict && !places.empty())
+    {
+        throw InputError(path.name + ": the tube cuts itself at " + std::to_string(places.size()) +
+                         (places.size() == 1 ? " place" : " places") + "; --strict writes no mesh");
+    }
 }

@@ -5,6 +5,7 @@
 #include "mesh/SweepPath.h"
 
 #include <iosfwd>
+#include <string>
 
 // Everything that would make the path give no solid, as InputError: fewer than two distinct
 // points, a closed path on one line. Merges points too near the one before, with a warning, and
@@ -16,8 +17,11 @@ struct PathRules
     bool closed = false;
     double mitreLimit = defaultMitreLimit;
     bool recentre = false; // move the path to the origin first, and say by how much
+    std::string report;    // the file to list every place where the tube cuts itself in
+    bool strict = false;   // any such place is an input error
 };
 
 // The path made ready to sweep: moved when asked, checked, its magnitudes checked against what
-// float output holds, and its ball joints warned about.
+// float output holds, and the places where its tube cuts itself warned about and reported;
+// with `strict`, any such place throws InputError.
 void preparePath(SweepPath& path, const PathRules& rules, std::ostream& warnings);

@@ -21,18 +21,3 @@ std::string linesOf(const std::vector<std::uint64_t>& lines)
     }
     return text;
 }
-
-void warnAtLines(std::ostream& warnings, const char* kind, const std::string& name,
-                 const std::vector<std::uint64_t>& lines, const std::string& message)
-{
-    for (std::size_t i = 0; i < lines.size() && i < warnedPointsShown; ++i)
-    {
-        warnAbout(warnings, kind, name + ":" + std::to_string(lines[i]) + ": warning: " + message);
-    }
-    if (lines.size() > warnedPointsShown)
-    {
-        warnAbout(warnings, kind,
-                  name + ": warning: " + std::to_string(lines.size() - warnedPointsShown) +
-                      " more like that");
-    }
-}

@@ -13,10 +13,5 @@ constexpr std::size_t warnedPointsShown = 5;
 // Writes one warning of the given kind ("precision", "merged", "joint", ...).
 void warnAbout(std::ostream& warnings, const char* kind, const std::string& text);
 
-// "name:line: warning: message" for each of the first few lines, then one line counting the
-// rest; nothing for no lines.
-void warnAtLines(std::ostream& warnings, const char* kind, const std::string& name,
-                 const std::vector<std::uint64_t>& lines, const std::string& message);
-
 // "line 4", or "lines 4, 9, 12, 30, 31 and 7 more": the first few and a count of the rest.
 std::string linesOf(const std::vector<std::uint64_t>& lines);

@@ -101,7 +101,10 @@ int run(int argc, char** argv)
     // Made first, so a folder that cannot take the mesh fails before a long read.
     OutputFile out(options.out);
     SweepPath path = options.demo ? demoPath(radius) : readPathFile(options.pathFile, radius);
-    preparePath(path, {options.tube.closed, options.tube.mitreLimit, options.recentre}, std::cerr);
+    preparePath(path,
+                {options.tube.closed, options.tube.mitreLimit, options.recentre, options.report,
+                 options.strict},
+                std::cerr);
     writeTube(path, crossSection(options, radius), radius, options.tube, out);
     out.commit();
     return 0;

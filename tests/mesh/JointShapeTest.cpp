@@ -4,12 +4,14 @@
 #include "mesh/JointShape.h"
 
 #include "geometry/Shapes.h"
+#include "mesh/PathChecks.h"
 #include "mesh/TubeSweep.h"
 
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <random>
+#include <sstream>
 #include <vector>
 
 namespace
@@ -70,7 +72,8 @@ TEST(JointShape, TakesAMitreThenAnArcThenABallByOneRule)
 struct Sweep
 {
     std::vector<TubeRing> rings;
-    std::vector<float> ringRadii; // each ring's own
+    std::vector<float> ringRadii;        // each ring's own
+    std::vector<std::size_t> ringPoints; // the path point each ring belongs to
 };
 
 Sweep sweepOf(const SweepPath& path, bool closed)
@@ -88,10 +91,12 @@ Sweep sweepOf(const SweepPath& path, bool closed)
     {
         const JointShape joint = jointAt(path, i, closed, defaultMitreLimit, sides, {0, 0, 1});
         made.ringRadii.insert(made.ringRadii.end(), joint.steps + 1, path.radii[i]);
+        made.ringPoints.insert(made.ringPoints.end(), joint.steps + 1, i);
     }
     if (closed)
     {
         made.ringRadii.push_back(path.radii[0]);
+        made.ringPoints.push_back(0);
     }
     return made;
 }
@@ -166,6 +171,41 @@ TEST(JointShape, RandomPathsKeepTheirWidthAtEveryRingAndNoVertexBeyondTheMitreLi
                 ASSERT_NEAR(across.length(), sweep.ringRadii[i], 0.01 * sweep.ringRadii[i])
                     << "run " << run << " ring " << i;
             }
+        }
+    }
+}
+
+TEST(JointShape, ARandomWalkHasNoVertexBeyondTheMitreLimitAndCappedWarnings)
+{
+    // 10,000 unit steps in random directions, radius 0.3: mitres alone put vertices 46 r out.
+    std::mt19937 random(10000);
+    std::normal_distribution<double> normal;
+    std::vector<Vector3d> at = {{0, 0, 0}};
+    while (at.size() < 10000)
+    {
+        Vector3d step(normal(random), normal(random), normal(random));
+        at.push_back(at.back() + step.normalize());
+    }
+    SweepPath path = pathOf(at, std::vector<float>(at.size(), 0.3f));
+    std::ostringstream warnings;
+    preparePath(path, {false, defaultMitreLimit, false, "", false}, warnings);
+    const std::string text = warnings.str();
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 6) << text;
+
+    const Sweep sweep = sweepOf(path, false);
+    for (std::size_t i = 0; i < sweep.rings.size(); ++i)
+    {
+        const std::size_t p = sweep.ringPoints[i];
+        for (const Vector3& q : sweep.rings[i].points)
+        {
+            // The nearer of the point's own segments: never nearer than the path itself.
+            double nearest = INFINITY;
+            for (std::size_t s = p == 0 ? 0 : p - 1; s <= p && s + 1 < path.size(); ++s)
+            {
+                nearest = std::min(
+                    nearest, distanceToSegment(widened(q), path.points[s], path.points[s + 1]));
+            }
+            ASSERT_LE(nearest, defaultMitreLimit * 0.3) << "ring " << i;
         }
     }
 }

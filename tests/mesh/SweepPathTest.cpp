@@ -5,6 +5,7 @@
 #include "mesh/Errors.h"
 #include "mesh/PathChecks.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -147,47 +148,55 @@ TEST(SweepPathChecks, MergesSegmentsFarShorterThanTheRadiusWithOneWarningNamingT
     EXPECT_EQ(inputError("0 0 0\n1e-30 0 0\n"), "path.txt: fewer than two distinct points");
 }
 
-TEST(SweepPathChecks, WarnsAboutBallJointsByLineTheFirstFewAndACountOfTheRest)
+TEST(SweepPathChecks, WarnsAboutEveryPlaceWhereTheTubeCutsItselfTheFirstFewByLine)
 {
+    const std::string ball = "warning: the joint is too sharp for a mitre or an arc within its "
+                             "segments: a ball joint, where the tube overlaps itself\n";
     const struct
     {
         const char* text;
         bool closed;
-        const char* warning;
+        std::string warning;
     } cases[] = {
         // A right angle's mitre reaches r = 0.5: within a 0.6 segment beside an open end, and
         // within half of a shared 1.2 one; not within half of a shared 0.8 one.
         {"0 0 0\n1 0 0\n1 0.6 0\n", false, ""},
         {"0 0 0\n1 0 0\n1 1.2 0\n0 1.2 0\n", false, ""},
-        {"0 0 0\n1 0 0\n1 0.8 0\n0 0.8 0\n", false,
-         "path.txt:2: warning: the joint is too sharp for a mitre or an arc within its "
-         "segments: a ball joint, where the tube overlaps itself\n"
-         "path.txt:3: warning: the joint is too sharp for a mitre or an arc within its "
-         "segments: a ball joint, where the tube overlaps itself\n"},
-        // Straight back, at the seam of a loop too.
+        {"0 0 0\n1 0 0\n1 0.8 0\n0 0.8 0\n", false, "path.txt:2: " + ball + "path.txt:3: " + ball},
+        // Straight back at the seam of a loop: a ball, and the segments on either side of it
+        // lie on one another.
         {"0 0 0\n20 0 0\n10 10 0\n10 0 0\n", true,
-         "path.txt:1: warning: the joint is too sharp for a mitre or an arc within its "
-         "segments: a ball joint, where the tube overlaps itself\n"},
-        {"0 0 0\n1 0 0\n0 0 0\n1 0 0\n0 0 0\n1 0 0\n0 0 0\n1 0 0\n0 0 0\n", false,
-         "path.txt:2: warning: the joint is too sharp for a mitre or an arc within its "
-         "segments: a ball joint, where the tube overlaps itself\n"
-         "path.txt:3: warning: the joint is too sharp for a mitre or an arc within its "
-         "segments: a ball joint, where the tube overlaps itself\n"
-         "path.txt:4: warning: the joint is too sharp for a mitre or an arc within its "
-         "segments: a ball joint, where the tube overlaps itself\n"
-         "path.txt:5: warning: the joint is too sharp for a mitre or an arc within its "
-         "segments: a ball joint, where the tube overlaps itself\n"
-         "path.txt:6: warning: the joint is too sharp for a mitre or an arc within its "
-         "segments: a ball joint, where the tube overlaps itself\n"
-         "path.txt: warning: 2 more like that\n"},
+         "path.txt:1: " + ball +
+             "path.txt:1: warning: the tube passes 0 from its own part at lines 3-4, within its "
+             "radii: the solid cuts itself there\n"},
+        // Passing over an earlier part: 0.9 apart with radius 0.5 cuts, 1.1 apart does not.
+        {"0 0 0\n10 0 0\n10 10 0\n5 10 0.9\n5 -10 0.9\n", false,
+         "path.txt:1: warning: the tube passes 0.9 from its own part at lines 4-5, within its "
+         "radii: the solid cuts itself there\n"},
+        {"0 0 0\n10 0 0\n10 10 0\n5 10 1.1\n5 -10 1.1\n", false, ""},
     };
     for (const auto& c : cases)
     {
         std::ostringstream warnings;
         SweepPath path = readText(c.text, warnings);
-        preparePath(path, {c.closed, defaultMitreLimit, false}, warnings);
+        preparePath(path, {c.closed, defaultMitreLimit, false, "", false}, warnings);
         EXPECT_EQ(warnings.str(), c.warning) << c.text;
     }
+
+    // A zigzag of U-turns: every joint a ball, every segment on every other.
+    std::string zigzag;
+    for (int i = 0; i < 12; ++i)
+    {
+        zigzag += i % 2 == 0 ? "0 0 0\n" : "1 0 0\n";
+    }
+    std::ostringstream warnings;
+    SweepPath path = readText(zigzag, warnings);
+    preparePath(path, {false, defaultMitreLimit, false, "", false}, warnings);
+    const std::string text = warnings.str();
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 6);
+    EXPECT_EQ(text.substr(text.rfind("path.txt: ")),
+              "path.txt: warning: 41 more places where the tube cuts itself; --report FILE "
+              "lists every one\n");
 }
 
 } // namespace
