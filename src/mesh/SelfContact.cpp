@@ -109,20 +109,14 @@ public:
                 if ((s == 0 && j == 0) || !sameCell(cell, gathered))
                 {
                     gatherNeighbours(cell, near);
-                    std::sort(near.begin(), near.end());
                     gathered = cell;
                 }
-                // The segments just after s lie too near along the path to count: along an open
-                // path that is a run of the sorted list, skipped without a full check each.
-                auto t = std::upper_bound(near.begin(), near.end(), std::uint32_t(s));
-                const double tooNear = pi * path.radii[s];
-                while (t != near.end() && gapAlong(s, *t) <= tooNear)
+                for (const std::uint32_t t : near)
                 {
-                    ++t;
-                }
-                for (; t != near.end(); ++t)
-                {
-                    check(s, *t, found);
+                    if (t > s)
+                    {
+                        check(s, t, found);
+                    }
                 }
             }
         }

@@ -3,7 +3,8 @@
 // random paths, tubes that keep their width at every ring and no vertex beyond the limit.
 #include "mesh/JointShape.h"
 
-#include "geometry/Shapes.h"
+#include "SweptRings.h"
+
 #include "mesh/PathChecks.h"
 #include "mesh/TubeSweep.h"
 
@@ -69,38 +70,6 @@ TEST(JointShape, TakesAMitreThenAnArcThenABallByOneRule)
     EXPECT_EQ(jointAt(turnOf(90, 1.2, 10), 1, false, 4, sides, {0, 0, 1}).kind, JointKind::mitre);
 }
 
-struct Sweep
-{
-    std::vector<TubeRing> rings;
-    std::vector<float> ringRadii;        // each ring's own
-    std::vector<std::size_t> ringPoints; // the path point each ring belongs to
-};
-
-Sweep sweepOf(const SweepPath& path, bool closed)
-{
-    std::vector<Vector3> contour = buildCircle(1, int(sides));
-    contour.pop_back();
-    TubeSweep sweep(path, contour, 1, closed, false);
-    Sweep made;
-    made.rings.resize(sweep.ringCount());
-    for (TubeRing& ring : made.rings)
-    {
-        sweep.next(ring);
-    }
-    for (std::size_t i = 0; i < path.size(); ++i)
-    {
-        const JointShape joint = jointAt(path, i, closed, defaultMitreLimit, sides, {0, 0, 1});
-        made.ringRadii.insert(made.ringRadii.end(), joint.steps + 1, path.radii[i]);
-        made.ringPoints.insert(made.ringPoints.end(), joint.steps + 1, i);
-    }
-    if (closed)
-    {
-        made.ringRadii.push_back(path.radii[0]);
-        made.ringPoints.push_back(0);
-    }
-    return made;
-}
-
 double distanceToSegment(const Vector3d& q, const Vector3d& a, const Vector3d& b)
 {
     const Vector3d ab = b - a;
@@ -151,7 +120,7 @@ TEST(JointShape, RandomPathsKeepTheirWidthAtEveryRingAndNoVertexBeyondTheMitreLi
     {
         const SweepPath path = randomPath(random, 3 + run % 6);
         const bool closed = run % 5 == 4;
-        const Sweep sweep = sweepOf(path, closed);
+        const SweptRings sweep = sweptRings(path, closed, sides, defaultMitreLimit);
         const double largest = *std::max_element(path.radii.begin(), path.radii.end());
         ASSERT_EQ(sweep.rings.size(), sweep.ringRadii.size());
         for (std::size_t i = 0; i < sweep.rings.size(); ++i)
@@ -192,7 +161,7 @@ TEST(JointShape, ARandomWalkHasNoVertexBeyondTheMitreLimitAndCappedWarnings)
     const std::string text = warnings.str();
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 6) << text;
 
-    const Sweep sweep = sweepOf(path, false);
+    const SweptRings sweep = sweptRings(path, false, sides, defaultMitreLimit);
     for (std::size_t i = 0; i < sweep.rings.size(); ++i)
     {
         const std::size_t p = sweep.ringPoints[i];
