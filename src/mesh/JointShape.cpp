@@ -28,7 +28,12 @@ double share(const SweepPath& path, std::size_t a, std::size_t b, bool closed)
 
 double JointShape::tangentLength() const
 {
-    return bendRadius * std::tan(turn / 2);
+    if (bendRadius == 0)
+    {
+        return 0;
+    }
+    // Straight back the tangents never meet.
+    return 1 + cosine > 0 ? bendRadius * sine / (1 + cosine) : INFINITY;
 }
 
 Vector3d rotated(const Vector3d& v, const Vector3d& axis, double cosine, double sine)
@@ -57,19 +62,19 @@ JointShape jointAt(const SweepPath& path, std::size_t index, bool closed, double
     joint.incoming.normalize();
     joint.outgoing.normalize();
     const Vector3d normal = joint.incoming.cross(joint.outgoing);
-    const double sine = normal.length();
-    const double cosine = joint.incoming.dot(joint.outgoing);
-    joint.turn = std::atan2(sine, cosine);
+    joint.sine = normal.length();
+    joint.cosine = joint.incoming.dot(joint.outgoing);
+    joint.turn = std::atan2(joint.sine, joint.cosine);
     // Below this the turn's own axis is rounding; any axis square to the path turns it back.
-    joint.axis = sine > 1e-9 ? normal / sine : fallbackAxis;
+    joint.axis = joint.sine > 1e-9 ? normal / joint.sine : fallbackAxis;
 
     const double radius = path.radii[index];
     const double room =
         std::min(share(path, index, before, closed), share(path, index, after, closed));
-    const double halfTurn = joint.turn / 2;
     // The mitre's tip lies r / cos(turn / 2) from the point and reaches r tan(turn / 2) along
-    // each segment.
-    if (std::cos(halfTurn) * mitreLimit >= 1 && radius * std::tan(halfTurn) <= room)
+    // each segment; both by half-angle identities, no trigonometry on the common path.
+    const double halfCosine = std::sqrt(std::max(0.0, (1 + joint.cosine) / 2));
+    if (halfCosine * mitreLimit >= 1 && radius * joint.sine <= room * (1 + joint.cosine))
     {
         joint.kind = JointKind::mitre;
         return joint;

@@ -26,6 +26,7 @@ struct JointShape
     Vector3d incoming, outgoing; // unit
     Vector3d axis;               // unit: the turn is a right-handed rotation about it
     double turn = 0;             // radians, 0 to pi
+    double cosine = 1, sine = 0; // of the turn
     double bendRadius = 0;       // the arc's; 0 for a ball joint
     std::size_t steps = 0;       // rings - 1: more than 0 for arcs and ball joints only
 

@@ -79,7 +79,7 @@ TubeSweep::Frame TubeSweep::carried(const Frame& from, const JointShape& through
     {
         return from;
     }
-    Vector3d u = rotated(from.u, through.axis, std::cos(through.turn), std::sin(through.turn));
+    Vector3d u = rotated(from.u, through.axis, through.cosine, through.sine);
     u = u - through.outgoing * u.dot(through.outgoing);
     u.normalize();
     return {u, through.outgoing.cross(u)};
