@@ -6,7 +6,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_PACKAGES=(g++ cmake make pkg-config freeglut3-dev libglu1-mesa-dev libgl-dev libx11-dev
   libgl1-mesa-dri)
 TEST_PACKAGES=(libgtest-dev libgmock-dev xvfb xauth libxtst-dev x11-utils imagemagick valgrind jq
-  admesh assimp-utils)
+  admesh assimp-utils libcgal-dev)
 # Only ./scripts/test's: the second compiler and the source checks.
 CHECK_PACKAGES=(clang clang-format shellcheck)
 BENCH_PACKAGES=(libbenchmark-dev libglm-dev)

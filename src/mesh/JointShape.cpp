@@ -68,7 +68,8 @@ JointShape jointAt(const SweepPath& path, std::size_t index, bool closed, double
     // Below this the turn's own axis is rounding; any axis square to the path turns it back.
     joint.axis = joint.sine > 1e-9 ? normal / joint.sine : fallbackAxis;
 
-    const double radius = path.radii[index];
+    // A taper's wider neighbour reaches as far into the bend as its own radius would.
+    const double radius = std::max({path.radii[before], path.radii[index], path.radii[after]});
     const double room =
         std::min(share(path, index, before, closed), share(path, index, after, closed));
     // The mitre's tip lies r / cos(turn / 2) from the point and reaches r tan(turn / 2) along

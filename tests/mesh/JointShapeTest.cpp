@@ -4,7 +4,6 @@
 #include "mesh/JointShape.h"
 
 #include "SweptRings.h"
-
 #include "mesh/PathChecks.h"
 #include "mesh/TubeSweep.h"
 

@@ -3,7 +3,6 @@
 // error naming the file, or in rings whose every number is finite and whose every face faces
 // away from the path except at the places the tool reported.
 #include "SweptRings.h"
-
 #include "mesh/Errors.h"
 #include "mesh/PathChecks.h"
 #include "mesh/SelfCuts.h"
@@ -102,7 +101,8 @@ std::string randomBytes(std::mt19937& random)
     const int length = int(random() % 60);
     for (int i = 0; i < length; ++i)
     {
-        text += random() % 50 == 0 ? char(random() % 256) : alphabet[random() % (sizeof alphabet - 1)];
+        text +=
+            random() % 50 == 0 ? char(random() % 256) : alphabet[random() % (sizeof alphabet - 1)];
     }
     return text;
 }
