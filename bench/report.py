@@ -77,6 +77,20 @@ def duration(ns):
     return f"{ns:.3g} ns"
 
 
+def shown_ratio(ratio, goal):
+    """The ratio to two places, or to as many more as it takes for the shown figure to meet or
+    miss the goal as the measured one does."""
+    for places in range(2, 7):
+        text = f"{ratio:.{places}f}"
+        if goal is None or (float(text) <= goal) == (ratio <= goal):
+            return text
+    return text
+
+
+def verdict(ratio, goal):
+    return "—" if goal is None else f"≤ {goal:g} {'met' if ratio <= goal else 'MISSED'}"
+
+
 def megabytes(count):
     return f"{count / 1e6:.3g} MB"
 
@@ -96,7 +110,7 @@ def memory_rows(counters):
     ratio = growth / allowed
     lines.append(f"| mesh: peak memory growth, {small_points:,} to {large_points:,} points "
                  f"| {megabytes(growth)} | the path's growth + {megabytes(MEMORY_SLACK)} "
-                 f"| {megabytes(allowed)} | {ratio:.2f} | ≤ 1 {'met' if ratio <= 1 else 'MISSED'} |")
+                 f"| {megabytes(allowed)} | {shown_ratio(ratio, 1)} | {verdict(ratio, 1)} |")
     return lines
 
 
@@ -109,9 +123,8 @@ def table(medians, counters):
                 sys.exit(f"report: no measurement of {name}")
         ref_ns = medians[reference] if isinstance(reference, str) else reference
         ratio = medians[mine] / ref_ns
-        verdict = "—" if goal is None else f"≤ {goal:g} {'met' if ratio <= goal else 'MISSED'}"
         lines.append(f"| {subject} | {duration(medians[mine])} | {label} "
-                     f"| {duration(ref_ns)} | {ratio:.2f} | {verdict} |")
+                     f"| {duration(ref_ns)} | {shown_ratio(ratio, goal)} | {verdict(ratio, goal)} |")
     return lines + memory_rows(counters)
 
 
@@ -147,12 +160,15 @@ def main():
     parser.add_argument("json", nargs="+")
     parser.add_argument("--compiler", required=True)
     parser.add_argument("--repetitions", required=True)
+    parser.add_argument("--output", required=True, help="the table with its machine, as text")
     parser.add_argument("--update", nargs="*", default=[], help="files with a table block")
     args = parser.parse_args()
     medians, counters, context = load(args.json)
     lines = table(medians, counters)
     print("\n".join(lines))
     block = "\n".join(machine(context, args.compiler, args.repetitions) + lines)
+    with open(args.output, "w") as f:
+        f.write(block + "\n")
     for path in args.update:
         replace_block(path, block)
 

@@ -11,24 +11,18 @@ set(TUBESWEEP_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/tubesweep)
 # another package's; includes stay rooted as in the source tree ("geometry/Pipe.h").
 set(TUBESWEEP_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/tubesweep)
 
-# Each library with the folder its headers come from and its name in the package.
-set(TUBESWEEP_PACKAGE_LIBRARIES
-  tubesweep_math math
-  tubesweep_geometry geometry
-  tubesweep_util util
-  tubesweep_glext gl)
-
-while(TUBESWEEP_PACKAGE_LIBRARIES)
-  list(POP_FRONT TUBESWEEP_PACKAGE_LIBRARIES target name)
-  set_target_properties(${target} PROPERTIES EXPORT_NAME ${name})
-  install(TARGETS ${target} EXPORT tubesweepTargets
+# Each library by its folder, which is also its name in the package: tubesweep_gl is
+# tubesweep::gl, its headers gl/*.h.
+foreach(name math geometry util gl)
+  set_target_properties(tubesweep_${name} PROPERTIES EXPORT_NAME ${name})
+  install(TARGETS tubesweep_${name} EXPORT tubesweepTargets
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
     INCLUDES DESTINATION ${TUBESWEEP_INSTALL_INCLUDEDIR})
   # The entry-point list (.inc) is read by the gl headers themselves.
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/src/${name}/
     DESTINATION ${TUBESWEEP_INSTALL_INCLUDEDIR}/${name}
     FILES_MATCHING PATTERN "*.h" PATTERN "*.inc")
-endwhile()
+endforeach()
 
 install(TARGETS tubesweep RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 if(TARGET tubesweep-mesh)

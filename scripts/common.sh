@@ -5,16 +5,23 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 BUILD_PACKAGES=(g++ cmake make pkg-config freeglut3-dev libglu1-mesa-dev libgl-dev libx11-dev
   libgl1-mesa-dri)
-TEST_PACKAGES=(libgtest-dev libgmock-dev xvfb xauth libxtst-dev x11-utils imagemagick valgrind jq
-  admesh assimp-utils libcgal-dev)
-# Only ./scripts/test's: the second compiler and the source checks.
-CHECK_PACKAGES=(clang clang-format shellcheck)
+# A private X server, its windows listed and pictures taken of them: for ./scripts/run without a
+# display, the tests and the screenshots.
+HEADLESS_PACKAGES=(xvfb xauth x11-utils imagemagick)
+TEST_PACKAGES=("${HEADLESS_PACKAGES[@]}" libgtest-dev libgmock-dev libxtst-dev valgrind jq admesh
+  assimp-utils blender prusa-slicer libcgal-dev)
+# Only ./scripts/test's: the second compiler with its sanitizer runtime and the symbolizer their
+# reports need (Debian's names that follow clang's version), and the source checks.
+CHECK_PACKAGES=(clang libclang-rt-dev llvm clang-format shellcheck)
 BENCH_PACKAGES=(libbenchmark-dev libglm-dev)
 # The Windows cross build and wine to run it (about 1.4 GB); googletest's sources are built too.
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 mingw-w64-tools wine wine64 googletest)
+# The browser build and its tests: Emscripten, Chromium to run the page headless, Node for
+# puppeteer-core, Python to serve the page. NodeSource's nodejs brings npm; Debian's needs npm.
+WEB_PACKAGES=(emscripten chromium nodejs python3 cmake make)
 # ./scripts/screenshots drives the demo with X events and takes its pictures; f3d renders the
 # mesh tool's file.
-DOCS_PACKAGES=(xvfb xauth x11-utils xdotool imagemagick f3d)
+DOCS_PACKAGES=("${HEADLESS_PACKAGES[@]}" xdotool f3d)
 
 # Installs the named Debian packages that dpkg does not already list as installed.
 ensure_packages() {
@@ -74,18 +81,21 @@ wait_for_window() {
 }
 
 # configure_and_build DIR [cmake options...]: an incremental build into DIR; with BUILD_TARGET
-# set, of that target alone.
+# set (names separated by spaces), of those targets alone. A script that needs the tests or the
+# benchmarks says so with TEST_BUILD_OPTIONS: a cache may hold either at OFF.
 configure_and_build() {
-  local dir="$1"
+  local dir="$1" targets=()
   shift
-  # Every script needs the tests' targets (the GL benchmarks share their private display), and a
-  # cache left at OFF must not turn ./scripts/test into a run of no tests.
-  local flags=(-DTUBESWEEP_BUILD_TESTS=ON)
+  read -ra targets <<<"${BUILD_TARGET:-}"
+  local flags=()
   # CI treats warnings as errors; a newcomer's newer compiler only warns.
   [ -n "${CI:-}" ] && flags+=(-DCMAKE_CXX_FLAGS=-Werror -DCMAKE_C_FLAGS=-Werror)
   cmake -S "$ROOT" -B "$ROOT/$dir" "${flags[@]}" "$@" >/dev/null
-  cmake --build "$ROOT/$dir" --parallel "$(nproc)" ${BUILD_TARGET:+--target "$BUILD_TARGET"}
+  cmake --build "$ROOT/$dir" --parallel "$(nproc)" ${targets[0]:+--target "${targets[@]}"}
 }
+
+# The tests and the benchmarks, which follow them.
+TEST_BUILD_OPTIONS=(-DTUBESWEEP_BUILD_TESTS=ON -DTUBESWEEP_BUILD_BENCHMARKS=ON)
 
 # The sanitized build: everything but the benchmarks, with AddressSanitizer and UBSan, built by
 # clang while the plain build uses GCC, so that both compilers build every test. -O1 and line
@@ -104,6 +114,15 @@ run_ctest() {
 # For programs of the sanitized build. Only leaks of system libraries are suppressed, by file name.
 # A distinct status tells a sanitizer's finding from the program's own exit status 1.
 export_sanitizer_options() {
+  # Without the symbolizer every sanitized program warns on standard error, and reports name no
+  # lines; Debian keeps clang's beside it, off PATH unless the llvm package links it there.
+  local symbolizer
+  symbolizer="$(clang -print-prog-name=llvm-symbolizer)"
+  if [ ! -x "$symbolizer" ]; then
+    echo "no llvm-symbolizer beside clang ($symbolizer): install the llvm package" >&2
+    return 1
+  fi
+  export ASAN_SYMBOLIZER_PATH="$symbolizer"
   export ASAN_OPTIONS="exitcode=86"
   export UBSAN_OPTIONS="exitcode=86:print_stacktrace=1"
   # Silent unless something is found: tests expect nothing on standard error.
@@ -139,14 +158,62 @@ run_unit_tests_under_valgrind() {
     | jq -r '.tests | map(select(.command[1] // "" | startswith("--gtest_filter=")))
         | group_by(.command[0])[]
         | .[0].command[0], ([.[].command[1] | ltrimstr("--gtest_filter=")] | join(":"))' \
-    | xargs -d '\n' -n 2 -P "$(nproc)" bash -c 'valgrind_gtest "$@"' _ "$dir/valgrind"
+    | xargs -r -d '\n' -n 2 -P "$(nproc)" bash -c 'valgrind_gtest "$@"' _ "$dir/valgrind"
 }
 
-# project_files: the checkout's own files, relative to ROOT: tracked or new, never ignored ones
-# such as build folders.
+# project_files: the checkout's own files, relative to ROOT, sorted: tracked or new, never ignored
+# ones such as build folders. git answers where there is one and the checkout is its; a source
+# archive, or a clone on a machine without git, is walked instead.
 project_files() {
   local file
-  git -C "$ROOT" ls-files --cached --others --exclude-standard | while read -r file; do
-    [ -f "$ROOT/$file" ] && echo "$file"
-  done
+  # A worktree's .git is a file.
+  if [ -e "$ROOT/.git" ] && command -v git >/dev/null 2>&1; then
+    git -C "$ROOT" ls-files --cached --others --exclude-standard
+  else
+    walk_project_files
+  fi | while IFS= read -r file; do
+    if [ -f "$ROOT/$file" ]; then
+      echo "$file"
+    fi
+  done | LC_ALL=C sort
+}
+
+# walk_project_files: every file under ROOT but .git and what .gitignore names, one a line. It
+# reads a name or a glob, for folders only when it ends in "/", at any depth or, after a leading
+# "/", at the top; it refuses the patterns it cannot read as git does.
+walk_project_files() {
+  local pattern name number=0 ignored=(-path ./.git)
+  while IFS= read -r pattern || [ -n "$pattern" ]; do
+    number=$((number + 1))
+    if [[ -z "$pattern" || "$pattern" == "#"* ]]; then
+      continue
+    fi
+    name="${pattern#/}"
+    name="${name%/}"
+    if [[ -z "$name" || "$name" == *[/\\!]* || "$pattern" == "!"* ]]; then
+      echo "$ROOT/.gitignore:$number: only git reads this pattern; install git: $pattern" >&2
+      return 1
+    fi
+    if [[ "$pattern" == /* ]]; then
+      # find's -path lets * match a slash: the depth is kept to the top by hand.
+      ignored+=(-o -path "./$name" ! -path "./*/*")
+    else
+      ignored+=(-o -name "$name")
+    fi
+    if [[ "$pattern" == */ ]]; then
+      ignored+=(-type d)
+    fi
+  done < <([ -f "$ROOT/.gitignore" ] && cat "$ROOT/.gitignore")
+  (cd "$ROOT" && find . \( "${ignored[@]}" \) -prune -o ! -type d -print) | sed 's|^\./||'
+}
+
+# files_to_check WHAT REGEX: fills CHECKED_FILES with the project's files whose paths match the
+# extended REGEX; ends the script naming WHAT when there is none, since a check that looked at
+# nothing would pass.
+files_to_check() {
+  mapfile -t CHECKED_FILES < <(project_files | grep -E "$2")
+  if [ ${#CHECKED_FILES[@]} -eq 0 ]; then
+    echo "${0##*/}: found no $1 under $ROOT to check" >&2
+    exit 1
+  fi
 }

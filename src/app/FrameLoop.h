@@ -8,7 +8,5 @@ namespace app
 void timerCB(int value);
 // Advances the animation one step while animating, then draws path, pipe and overlay.
 void displayCB();
-// The pipe's path as orange segments and cyan points, under the camera.
-void drawPath();
 
 } // namespace app

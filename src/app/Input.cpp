@@ -2,9 +2,9 @@
 #include "app/Input.h"
 
 #include "app/AppState.h"
+#include "app/Platform.h"
 
 #include <GL/freeglut.h>
-#include <cstdlib>
 #include <iostream>
 
 namespace app
@@ -46,7 +46,7 @@ void cycleDrawingMode()
 {
     drawMode = (drawMode + 1) % drawingModeCount;
     const DrawingModeState& mode = drawingModes[drawMode];
-    glPolygonMode(GL_FRONT_AND_BACK, mode.polygonMode);
+    setPolygonMode(mode.polygonMode);
     setEnabled(GL_DEPTH_TEST, mode.depthTestAndCulling);
     setEnabled(GL_CULL_FACE, mode.depthTestAndCulling);
 }
@@ -58,8 +58,7 @@ void keyboardCB(unsigned char key, int, int)
     switch (key)
     {
     case escapeKey:
-        // The exit handlers release the buffers while the context still exists.
-        std::exit(0);
+        endProgram();
     case ' ':
         std::cout << "SPACE: " << animating << std::endl;
         animating = !animating;

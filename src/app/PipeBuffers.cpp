@@ -1,12 +1,14 @@
-// Owns the pipe's two buffers: makes them, copies the rings into the vertex buffer, stitches
-// them into one triangle strip, and deletes them.
+// Owns the pipe's two buffers: makes them, copies the rings into the vertex buffer and
+// the strip that stitches them into the index buffer, and deletes them.
 #include "app/PipeBuffers.h"
 
 #include "app/AppState.h"
+#include "geometry/StripIndices.h"
 #include "gl/glExtension.h"
 #include "gl/glPlatform.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <iostream>
 #include <vector>
 
@@ -21,6 +23,8 @@ constexpr std::size_t timedContourCount = 300;
 constexpr std::size_t floatsPerVector = PipeBufferLayout::floatsPerVector;
 
 using Rings = std::vector<std::vector<Vector3>>;
+// The drawing reads the strip as GL_UNSIGNED_INT.
+static_assert(sizeof(GLuint) == sizeof(std::uint32_t), "the strip's indices must be GLuints");
 
 // Positions block first, then the normals block, each ring after ring.
 void packVertices(const Rings& contours, const Rings& normals, std::size_t pointCount,
@@ -42,20 +46,6 @@ void packVertices(const Rings& contours, const Rings& normals, std::size_t point
             vertices[normalsStart + at + 2] = normal.z;
         }
     }
-}
-
-// Each pair joins point j of the next ring to point j of this one; the strip runs on from one
-// segment into the next without a restart. Written into a list sized once, since a push_back per
-// index cost five times as much.
-std::vector<GLuint> buildStripIndices(const PipeBufferLayout& layout)
-{
-    std::vector<GLuint> indices(layout.indexCount());
-    for (std::size_t at = 0, first = 0; at < indices.size(); at += 2, ++first)
-    {
-        indices[at] = static_cast<GLuint>(first + layout.pointCount);
-        indices[at + 1] = static_cast<GLuint>(first);
-    }
-    return indices;
 }
 
 GLsizeiptr byteSize(std::size_t bytes)
@@ -144,9 +134,10 @@ void updateVbo()
         std::cout << "CASE 2: " << t2.getElapsedTimeInMilliSec() << " ms" << std::endl;
     }
 
-    const std::vector<GLuint> indices = buildStripIndices(layout);
+    const std::vector<std::uint32_t> indices =
+        buildStripIndices(layout.contourCount, layout.pointCount);
     pglBindBuffer(GL_ELEMENT_ARRAY_BUFFER, iboId);
-    pglBufferData(GL_ELEMENT_ARRAY_BUFFER, byteSize(indices.size() * sizeof(GLuint)),
+    pglBufferData(GL_ELEMENT_ARRAY_BUFFER, byteSize(indices.size() * sizeof(std::uint32_t)),
                   indices.empty() ? nullptr : indices.data(), GL_DYNAMIC_DRAW);
     pglBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 }

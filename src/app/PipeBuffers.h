@@ -2,6 +2,8 @@
 // deleted at exit, and the layout the drawing reads them by.
 #pragma once
 
+#include "geometry/StripIndices.h"
+
 #include <cstddef>
 
 class Pipe;
@@ -11,7 +13,7 @@ namespace app
 
 // Where the pipe's rings lie in the two buffers. The vertex buffer holds every ring's positions,
 // then every ring's normals, 3 floats a point; the index buffer one triangle strip of 32-bit
-// indices, two per point of every segment.
+// indices, buildStripIndices' over the rings.
 struct PipeBufferLayout
 {
     // Both 0 for a pipe without rings: there is no ring 0 to count the points of.
@@ -22,10 +24,7 @@ struct PipeBufferLayout
     std::size_t ringOffset(std::size_t ring) const { return ringBytes() * ring; }
     std::size_t normalsOffset() const { return ringOffset(contourCount); }
     std::size_t vertexBytes() const { return 2 * normalsOffset(); }
-    std::size_t indexCount() const
-    {
-        return contourCount < 2 ? 0 : 2 * pointCount * (contourCount - 1);
-    }
+    std::size_t indexCount() const { return stripIndexCount(contourCount, pointCount); }
 
     static constexpr std::size_t floatsPerVector = 3;
     static constexpr std::size_t bytesPerVector = floatsPerVector * sizeof(float);

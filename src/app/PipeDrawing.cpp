@@ -3,6 +3,7 @@
 
 #include "app/AppState.h"
 #include "app/PipeBuffers.h"
+#include "app/Platform.h"
 #include "gl/glExtension.h"
 
 #include <cstdint>
@@ -48,8 +49,7 @@ void drawPipe()
         return;
     }
 
-    matrixModelView =
-        Matrix4().rotateY(cameraAngleY).rotateX(cameraAngleX).translate(0, 0, -cameraDistance);
+    matrixModelView = cameraModelView();
     const Matrix4 modelViewProjection = matrixProjection * matrixModelView;
     const Matrix4 normalMatrix = normalMatrixOf(matrixModelView);
 
@@ -69,14 +69,18 @@ void drawPipe()
     pglUniform1i(uniformTextureUsed, 0);
     pglBindBuffer(GL_ELEMENT_ARRAY_BUFFER, iboId);
 
-    glDrawElements(GL_TRIANGLE_STRIP, static_cast<GLsizei>(layout.indexCount()), GL_UNSIGNED_INT,
-                   bufferOffset(0));
+    drawPipeElements(layout);
 
     pglDisableVertexAttribArray(attribVertexPosition);
     pglDisableVertexAttribArray(attribVertexNormal);
     pglBindBuffer(GL_ARRAY_BUFFER, 0);
     pglBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     pglUseProgram(0);
+}
+
+Matrix4 cameraModelView()
+{
+    return Matrix4().rotateY(cameraAngleY).rotateX(cameraAngleX).translate(0, 0, -cameraDistance);
 }
 
 bool pipeDrawingEntryPointsLoaded()

@@ -2,9 +2,11 @@
 #include "app/Shaders.h"
 
 #include "app/AppState.h"
+#include "app/Platform.h"
 #include "gl/glExtension.h"
 
 #include <iostream>
+#include <string>
 
 namespace app
 {
@@ -78,8 +80,12 @@ ProgramObjects buildProgram(const char* vertexSource, const char* fragmentSource
     objects.vertexShader = pglCreateShader(GL_VERTEX_SHADER);
     objects.fragmentShader = pglCreateShader(GL_FRAGMENT_SHADER);
     objects.program = pglCreateProgram();
-    pglShaderSource(objects.vertexShader, 1, &vertexSource, nullptr);
-    pglShaderSource(objects.fragmentShader, 1, &fragmentSource, nullptr);
+    const std::string vertexText = shaderText(vertexSource, GL_VERTEX_SHADER);
+    const std::string fragmentText = shaderText(fragmentSource, GL_FRAGMENT_SHADER);
+    const char* vertexPointer = vertexText.c_str();
+    const char* fragmentPointer = fragmentText.c_str();
+    pglShaderSource(objects.vertexShader, 1, &vertexPointer, nullptr);
+    pglShaderSource(objects.fragmentShader, 1, &fragmentPointer, nullptr);
     pglCompileShader(objects.vertexShader);
     pglCompileShader(objects.fragmentShader);
     pglAttachShader(objects.program, objects.vertexShader);

@@ -1,9 +1,10 @@
-// Opens the window, sets the GL state that never changes, and keeps the projection in step.
+// Opens the window and keeps the viewport and the projection in step with its size.
 #include "app/Window.h"
 
 #include "app/AppState.h"
 #include "app/FrameLoop.h"
 #include "app/Input.h"
+#include "app/Platform.h"
 
 #include <GL/freeglut.h>
 #include <algorithm>
@@ -48,46 +49,6 @@ int initGLUT(int argc, char** argv)
     return windowId;
 }
 
-void initGL()
-{
-    glShadeModel(GL_SMOOTH);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
-    glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
-    glHint(GL_POLYGON_SMOOTH_HINT, GL_NICEST);
-
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_LIGHTING);
-    glEnable(GL_TEXTURE_2D);
-    glEnable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-
-    glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
-    glEnable(GL_COLOR_MATERIAL);
-
-    glClearColor(0, 0, 0, 0);
-    glClearStencil(0);
-    glClearDepth(1.0);
-    glDepthFunc(GL_LEQUAL);
-
-    initLights();
-}
-
-void initLights()
-{
-    const GLfloat ambient[] = {0, 0, 0, 1};
-    const GLfloat diffuse[] = {1, 1, 1, 1};
-    const GLfloat specular[] = {1, 1, 1, 1};
-    // w = 0: directional. Set under the identity model-view, so it stays fixed to the eye.
-    const GLfloat position[] = {0, 0, 1, 0};
-    glLightfv(GL_LIGHT0, GL_AMBIENT, ambient);
-    glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
-    glLightfv(GL_LIGHT0, GL_SPECULAR, specular);
-    glLightfv(GL_LIGHT0, GL_POSITION, position);
-    glEnable(GL_LIGHT0);
-}
-
 void reshapeCB(int width, int height)
 {
     screenWidth = width;
@@ -109,11 +70,7 @@ void toPerspective()
                                0, 0, depthScale, -1,                           //
                                0, 0, depthOffset, 0);
 
-    glMatrixMode(GL_PROJECTION);
-    glLoadMatrixf(matrixProjection.data());
-    // Every frame starts from the identity; the camera is applied per drawing.
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    loadProjection();
 }
 
 } // namespace app

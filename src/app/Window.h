@@ -7,10 +7,9 @@ namespace app
 // Opens the screenWidth x screenHeight window titled argv[0] and registers every callback.
 // Returns the window id.
 int initGLUT(int argc, char** argv);
-// The fixed GL state; ends with initLights.
+// The GL state that never changes, with the light where the GL has one; defined by the platform
+// file (Platform.h).
 void initGL();
-// GL_LIGHT0: a white directional light from the viewer's side, fixed to the eye.
-void initLights();
 void reshapeCB(int width, int height);
 // Viewport and perspective projection from screenWidth and screenHeight.
 void toPerspective();

@@ -51,9 +51,17 @@ std::string lowerCaseExtension(const std::string& path)
 const std::vector<MeshFormat>& meshFormats()
 {
     static const std::vector<MeshFormat> formats = {
-        {"stl", "STL", "binary STL", true, false, makeStlWriter},
-        {"obj", "OBJ", "Wavefront OBJ (text)", false, true, makeObjWriter},
-        {"ply", "PLY", "binary little-endian PLY", true, true, makePlyWriter},
+        {"stl", "STL", "binary STL", "positions; each facet has its own normal", true, false, false,
+         makeStlWriter},
+        {"obj", "OBJ", "Wavefront OBJ (text)",
+         "each position once; the surface's own normals and, with --uv, texture coordinates,\n"
+         "indexed apart: at a crease (a joint, a cap's rim) and at the seam each side has its own",
+         false, true, true, makeObjWriter},
+        {"ply", "PLY", "binary little-endian PLY",
+         "one vertex a position, its normal the mean of the surfaces that meet there; with --uv\n"
+         "texture coordinates on each face's corners (texcoord), as a seam's vertex has two;\n"
+         "Blender's PLY importer skips these: write OBJ for textures in Blender",
+         true, true, true, makePlyWriter},
     };
     return formats;
 }
@@ -93,6 +101,21 @@ std::string formatList()
     {
         text +=
             (text.empty() ? "." : ", .") + std::string(format.extension) + " " + format.description;
+    }
+    return text;
+}
+
+std::string formatContents()
+{
+    std::string text;
+    for (const MeshFormat& format : meshFormats())
+    {
+        text += std::string("  ") + format.name + "  ";
+        for (const char* c = format.contents; *c; ++c)
+        {
+            text += *c == '\n' ? std::string("\n       ") : std::string(1, *c);
+        }
+        text += "\n";
     }
     return text;
 }

@@ -15,8 +15,10 @@ struct MeshFormat
     const char* extension;   // lower case, no dot
     const char* name;        // as messages name it
     const char* description; // as --help lists it
+    const char* contents;    // what a file holds, as --help says it; lines of at most 84
     bool textForm;           // --ascii asks for it; the format is binary otherwise
     bool textureCoordinates; // --uv is allowed
+    bool vertexNormals;      // its writer is given the surface's normals at every ring
     std::unique_ptr<MeshWriter> (*makeWriter)(OutputFile& out, const TubeShape& shape,
                                               const MeshStyle& style);
 };
@@ -31,3 +33,6 @@ std::string formatNames(bool MeshFormat::*feature, const char* conjunction);
 
 // Every format as --help lists it: ".stl binary STL, .obj ...".
 std::string formatList();
+
+// What each format holds, a paragraph a format as --help shows them.
+std::string formatContents();

@@ -17,13 +17,25 @@ struct MeshStyle
     bool uv = false;
 };
 
-// What a writer writes besides the rings: where every vertex and face goes, and the cross-
-// section the caps' texture coordinates are mapped from.
+// What a writer writes besides the rings: where every vertex and face goes, the caps' normals,
+// and the cross-section the caps' texture coordinates are mapped from.
 struct TubeShape
 {
     TubeLayout layout;
     const std::vector<Vector3>& contour; // round the origin in z = 0, not closed
     float contourRadius;
+    Vector3 startCapNormal; // back along the path's first segment
+    Vector3 endCapNormal;   // along its last
+};
+
+// The surface's normals at a ring's points, one list for each side the ring has; both empty for
+// a format that writes none.
+struct RingNormals
+{
+    // The side from the ring before: none at an open path's start; a closed loop's ring 0 has
+    // the closing segment's.
+    std::vector<Vector3> incoming;
+    std::vector<Vector3> outgoing; // the side to the ring after: none at the last ring
 };
 
 class MeshWriter
@@ -31,9 +43,9 @@ class MeshWriter
 public:
     virtual ~MeshWriter() = default;
     virtual void begin() = 0;
-    // A flat cap on the first `sides` points of the ring, facing along `normal`.
-    virtual void cap(bool start, const TubeRing& rim, const Vector3& normal) = 0;
-    virtual void ring(std::uint64_t index, const TubeRing& ring) = 0;
+    // Each ring in turn, from ring 0; the writer closes the end rings with caps where the layout
+    // has them.
+    virtual void ring(std::uint64_t index, const TubeRing& ring, const RingNormals& normals) = 0;
     virtual void end() = 0;
 };
 

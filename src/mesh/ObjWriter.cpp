@@ -1,55 +1,200 @@
-// Wavefront OBJ: v, vn and vt lines one to one, so a face names each corner once; faces follow
-// the vertices they use.
-#include "mesh/IndexedWriter.h"
+// Wavefront OBJ: one v line a position, so the tube is one solid by index; vn and vt lines are
+// indexed apart, so a crease or a seam gives a position one normal or texture coordinate a side.
+// Faces follow the lines they use.
+#include "mesh/MeshWriter.h"
 #include "mesh/NumberText.h"
 #include "mesh/OutputFile.h"
+#include "mesh/TubeTexture.h"
 
 namespace
 {
 
-class ObjWriter : public IndexedWriter
+class ObjWriter : public MeshWriter
 {
 public:
-    ObjWriter(OutputFile& out, const TubeShape& shape, bool uv) : IndexedWriter(shape, uv), out(out)
+    ObjWriter(OutputFile& out, const TubeShape& shape, bool uv)
+        : out(out), layout(shape.layout), texture(shape),
+          uv(uv), capNormals{shape.startCapNormal, shape.endCapNormal}
     {
     }
 
     void begin() override { out.write("# tubesweep-mesh\n"); }
 
-private:
-    void vertex(const Vector3& position, const Vector3& normal, const Texture& texture) override
+    void ring(std::uint64_t index, const TubeRing& ring, const RingNormals& normals) override
     {
-        char* text = out.reserve(256);
-        text = putVector(putText(text, "v"), position);
-        text = putVector(putText(text, "\nvn"), normal);
-        if (uv)
+        const bool caps[] = {layout.capsRing(true, index), layout.capsRing(false, index)};
+        if (caps[0])
         {
-            text = putNumber(putText(text, "\nvt "), texture.u);
-            text = putNumber(putText(text, " "), texture.v);
+            position(ring.centre);
         }
-        out.advanceTo(putText(text, "\n"));
+        if (layout.storesRing(index))
+        {
+            for (std::uint64_t j = 0; j < layout.sides; ++j)
+            {
+                position(ring.points[j]);
+            }
+        }
+        if (caps[1])
+        {
+            position(ring.centre);
+        }
+
+        current = sideIndices(index, ring, normals);
+        if (index > 0)
+        {
+            layout.segmentTriangles(
+                index,
+                [&](const Corner& a, const Corner& b, const Corner& c) {
+                    triangle({sideCorner(index, a), sideCorner(index, b), sideCorner(index, c)});
+                });
+        }
+        for (bool start : {true, false})
+        {
+            if (layout.capsRing(start, index))
+            {
+                cap(start);
+            }
+        }
+        previous = current;
     }
 
-    void triangle(std::uint64_t a, std::uint64_t b, std::uint64_t c) override
+    void end() override {}
+
+private:
+    using Corner = TubeLayout::Corner;
+
+    // Where a ring's normals and texture coordinates start, counted from 0.
+    struct SideIndices
+    {
+        std::uint64_t incoming = 0, outgoing = 0, texture = 0;
+    };
+
+    // A face's corner as a face line names it, counted from 0.
+    struct Indices
+    {
+        std::uint64_t vertex, texture, normal;
+    };
+
+    // The normals of both sides, once when they are the same (no crease), and the ring's texture
+    // coordinates, seam and all.
+    SideIndices sideIndices(std::uint64_t index, const TubeRing& ring, const RingNormals& normals)
+    {
+        SideIndices indices;
+        if (layout.closed && layout.isLastRing(index)) // ring 0 again, normals and all
+        {
+            indices.incoming = loopStart;
+        }
+        else if (!normals.incoming.empty())
+        {
+            indices.incoming = putNormals(normals.incoming);
+        }
+        if (!normals.outgoing.empty())
+        {
+            indices.outgoing = normals.outgoing == normals.incoming ? indices.incoming
+                                                                    : putNormals(normals.outgoing);
+        }
+        if (index == 0)
+        {
+            loopStart = indices.incoming;
+        }
+        indices.texture = textures;
+        if (uv)
+        {
+            for (std::uint64_t j = 0; j <= layout.sides; ++j)
+            {
+                putTexture(texture.side(ring.u, j));
+            }
+        }
+        return indices;
+    }
+
+    Indices sideCorner(std::uint64_t index, const Corner& corner) const
+    {
+        const bool here = corner.ring == index;
+        const std::uint64_t point = layout.pointOf(corner.around);
+        return {corner.vertex, (here ? current : previous).texture + corner.around,
+                here ? current.incoming + point : previous.outgoing + point};
+    }
+
+    // A flat fan with one normal along the axis, its rim the end ring's own positions.
+    void cap(bool start)
+    {
+        const std::uint64_t normal = putNormals({capNormals[start ? 0 : 1]});
+        const std::uint64_t centreTexture = textures;
+        if (uv)
+        {
+            putTexture(texture.cap({0, 0, 0, TubeLayout::Part::capCentre}));
+            for (std::uint64_t j = 0; j < layout.sides; ++j)
+            {
+                putTexture(texture.cap({0, 0, j, TubeLayout::Part::capRim}));
+            }
+        }
+        layout.capTriangles(start,
+                            [&](const Corner& a, const Corner& b, const Corner& c)
+                            {
+                                auto corner = [&](const Corner& at) -> Indices
+                                {
+                                    return {at.vertex,
+                                            centreTexture + (at.part == TubeLayout::Part::capCentre
+                                                                 ? 0
+                                                                 : 1 + at.around),
+                                            normal};
+                                };
+                                triangle({corner(a), corner(b), corner(c)});
+                            });
+    }
+
+    void position(const Vector3& point)
+    {
+        char* text = out.reserve(128);
+        out.advanceTo(putText(putVector(putText(text, "v"), point), "\n"));
+    }
+
+    // The first one's index.
+    std::uint64_t putNormals(const std::vector<Vector3>& normals)
+    {
+        for (const Vector3& normal : normals)
+        {
+            char* text = out.reserve(128);
+            out.advanceTo(putText(putVector(putText(text, "vn"), normal), "\n"));
+        }
+        const std::uint64_t first = normalLines;
+        normalLines += normals.size();
+        return first;
+    }
+
+    void putTexture(const Texture& at)
+    {
+        char* text = putNumber(putText(out.reserve(128), "vt "), at.u);
+        out.advanceTo(putText(putNumber(putText(text, " "), at.v), "\n"));
+        ++textures;
+    }
+
+    void triangle(std::initializer_list<Indices> corners)
     {
         char* text = putText(out.reserve(256), "f");
-        for (std::uint64_t corner : {a, b, c})
+        for (const Indices& corner : corners)
         {
-            const std::uint64_t index = corner + 1;
-            text = putNumber(putText(text, " "), index);
+            text = putNumber(putText(text, " "), corner.vertex + 1);
             text = putText(text, uv ? "/" : "//");
             if (uv)
             {
-                text = putText(putNumber(text, index), "/");
+                text = putText(putNumber(text, corner.texture + 1), "/");
             }
-            text = putNumber(text, index);
+            text = putNumber(text, corner.normal + 1);
         }
         out.advanceTo(putText(text, "\n"));
     }
 
-    bool facesAfterVertices() const override { return false; }
-
     OutputFile& out;
+    const TubeLayout layout;
+    const TubeTexture texture;
+    const bool uv;
+    const Vector3 capNormals[2];
+    std::uint64_t normalLines = 0;
+    std::uint64_t textures = 0;
+    std::uint64_t loopStart = 0; // ring 0's normals on the side from the loop's last ring
+    SideIndices previous, current;
 };
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "mesh/Errors.h"
 #include "mesh/MeshFormats.h"
 #include "mesh/PathMagnitudes.h"
+#include "mesh/SweepPath.h"
+#include "mesh/Warnings.h"
 
 #include <cfloat>
 #include <charconv>
@@ -250,6 +252,22 @@ Options:
            formatNames(&MeshFormat::textureCoordinates, "and") + R"(: u along the path, v round it
   -h, --help   show this help
 
+The mesh is written to a temporary file beside OUT, named a dot, OUT's name (shortened
+where it is long), a dot and six random characters: .OUT.XXXXXX. It replaces OUT only once
+complete, as a new file with OUT's permission bits (other hard links to OUT keep the old
+file); where OUT is a symbolic link, the file it leads to is replaced. A FIFO or a character
+device is written straight into. A signal that ends the run removes the temporary file; one
+that cannot be caught (SIGKILL) or a crash leaves it: remove it once no run writes OUT.
+
+Lines longer than )" +
+           std::to_string(maxLineBytes) + R"( bytes are refused. Warnings: the first )" +
+           std::to_string(Warnings::shownPerKind) + R"( of each kind, then one
+line counting the rest.
+
+Every file is one closed solid by index, open only at the ends --no-caps leaves: faces share
+their vertices across joints, caps and seams.
+)" + formatContents() +
+           R"(
 Exit status: 0 written; 1 reading or writing failed, or the run itself did (out of memory);
 2 bad input or usage, or a mesh with more triangles or vertices than OUT's format can count.
 )";

@@ -1,6 +1,9 @@
 // The mesh file, written whole or not at all: a temporary file beside OUT, written in large
-// blocks, flushed to disk and renamed over OUT only once complete.
+// blocks, flushed to disk and moved over OUT only once complete. A FIFO or a device is written
+// straight into, since nothing can be moved over it (platformFiles::Destination).
 #pragma once
+
+#include "mesh/PlatformFiles.h"
 
 #include <cstddef>
 #include <memory>
@@ -10,10 +13,10 @@
 class OutputFile
 {
 public:
-    // Creates the temporary file (exclusively, never through a link); throws IoError.
+    // Creates the temporary file (exclusively, never through a link) beside OUT or, where OUT
+    // is a POSIX symbolic link, beside the file it leads to; throws IoError. Going uncommitted,
+    // it removes the temporary file.
     explicit OutputFile(std::string path);
-    // Removes the temporary file unless commit() succeeded.
-    ~OutputFile();
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
 
@@ -35,18 +38,15 @@ public:
     // OUT, as messages name it.
     const std::string& name() const { return path; }
 
-    // Everything to disk, then the rename over OUT; throws IoError.
+    // Everything to disk, then the move over OUT, whose POSIX permission bits the new file
+    // keeps; throws IoError.
     void commit();
 
 private:
     void flush();
-    // Throws IoError with errno's reason, read before anything else can change it.
-    [[noreturn]] void failWriting() const;
 
     std::string path;
-    std::string temporary;
-    int fd = -1;
+    platformFiles::Destination destination;
     std::unique_ptr<char[]> buffer;
     std::size_t used = 0;
-    bool committed = false;
 };

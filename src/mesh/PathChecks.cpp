@@ -3,12 +3,11 @@
 
 #include "mesh/Errors.h"
 #include "mesh/PathMagnitudes.h"
-#include "mesh/PathWarning.h"
 #include "mesh/SelfCuts.h"
+#include "mesh/Warnings.h"
 
 #include <algorithm>
 #include <cmath>
-#include <ostream>
 #include <vector>
 
 namespace
@@ -84,15 +83,15 @@ bool onOneLine(const SweepPath& path)
 
 } // namespace
 
-void checkPath(SweepPath& path, bool closed, std::ostream& warnings)
+void checkPath(SweepPath& path, bool closed, Warnings& warnings)
 {
     const std::vector<std::uint64_t> merged = mergeShortSegments(path, closed);
     if (!merged.empty())
     {
-        warnAbout(warnings, "merged",
-                  path.name + ": warning: segments far shorter than the radius (under " +
-                      shortNumber(shortSegmentRadii) + " of it) end at " + linesOf(merged) +
-                      "; each such point is merged into the one before");
+        warnings.warn("paths with segments far shorter than the radius", path.name,
+                      "segments far shorter than the radius (under " +
+                          shortNumber(shortSegmentRadii) + " of it) end at " + linesOf(merged) +
+                          "; each such point is merged into the one before");
     }
     const std::size_t n = path.size();
     if (n < 2)
@@ -105,14 +104,14 @@ void checkPath(SweepPath& path, bool closed, std::ostream& warnings)
     }
 }
 
-void preparePath(SweepPath& path, const PathRules& rules, std::ostream& warnings)
+void preparePath(SweepPath& path, const PathRules& rules, Warnings& warnings)
 {
     if (rules.recentre && path.size() > 0)
     {
         const Vector3d moved = recentre(path);
-        warnAbout(warnings, "recentred",
-                  path.name + ": note: the mesh is moved to a local origin; add " +
-                      exactText(moved) + " to its coordinates for the path's own");
+        warnings.warn("paths moved to a local origin", path.name,
+                      "the mesh is moved to a local origin; add " + exactText(moved) +
+                          " to its coordinates for the path's own");
     }
     checkPath(path, rules.closed, warnings);
     checkMagnitudes(path, rules.mitreLimit, warnings);

@@ -4,13 +4,14 @@
 #include "mesh/JointShape.h"
 #include "mesh/SweepPath.h"
 
-#include <iosfwd>
 #include <string>
+
+class Warnings;
 
 // Everything that would make the path give no solid, as InputError: fewer than two distinct
 // points, a closed path on one line. Merges points too near the one before, with a warning, and
 // drops a closed path's last point when it repeats the first.
-void checkPath(SweepPath& path, bool closed, std::ostream& warnings);
+void checkPath(SweepPath& path, bool closed, Warnings& warnings);
 
 struct PathRules
 {
@@ -24,4 +25,4 @@ struct PathRules
 // The path made ready to sweep: moved when asked, checked, its magnitudes checked against what
 // float output holds, and the places where its tube cuts itself warned about and reported;
 // with `strict`, any such place throws InputError.
-void preparePath(SweepPath& path, const PathRules& rules, std::ostream& warnings);
+void preparePath(SweepPath& path, const PathRules& rules, Warnings& warnings);

@@ -3,7 +3,7 @@
 #include "mesh/PathMagnitudes.h"
 
 #include "mesh/Errors.h"
-#include "mesh/PathWarning.h"
+#include "mesh/Warnings.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -57,7 +57,7 @@ double smallestRadius()
     return std::ldexp(double(FLT_MIN), FLT_MANT_DIG);
 }
 
-void checkMagnitudes(const SweepPath& path, double reach, std::ostream& warnings)
+void checkMagnitudes(const SweepPath& path, double reach, Warnings& warnings)
 {
     std::vector<std::uint64_t> imprecise;
     double worstSpacing = 0;
@@ -85,11 +85,11 @@ void checkMagnitudes(const SweepPath& path, double reach, std::ostream& warnings
     }
     if (!imprecise.empty())
     {
-        warnAbout(warnings, "precision",
-                  path.name + ": warning: float output cannot keep the tube's radius at the " +
-                      "coordinates of " + linesOf(imprecise) + " (its spacing there is " +
-                      "up to " + shortNumber(worstSpacing) +
-                      " radii); --recentre moves the mesh to a local origin");
+        warnings.warn("paths too far from the origin for float output", path.name,
+                      "float output cannot keep the tube's radius at the coordinates of " +
+                          linesOf(imprecise) + " (its spacing there is up to " +
+                          shortNumber(worstSpacing) +
+                          " radii); --recentre moves the mesh to a local origin");
     }
 }
 

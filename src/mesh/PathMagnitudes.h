@@ -5,7 +5,6 @@
 #include "mesh/SweepPath.h"
 #include "mesh/Vector3d.h"
 
-#include <iosfwd>
 #include <string>
 
 // The smallest radius whose ring float output holds with full precision: the ring's offsets
@@ -21,7 +20,7 @@ std::string exactText(const Vector3d& v);
 // Throws InputError naming the line of a point whose tube float cannot hold: a radius too
 // small, or vertices (within `reach` radii of their point) beyond float's range. Warns, once,
 // about the points where float's spacing at their coordinates cannot keep the radius.
-void checkMagnitudes(const SweepPath& path, double reach, std::ostream& warnings);
+void checkMagnitudes(const SweepPath& path, double reach, Warnings& warnings);
 
 // Moves the path so the middle of its bounds is the origin; returns how far it moved it.
 Vector3d recentre(SweepPath& path);

@@ -1,7 +1,11 @@
 // PLY: a header with both counts, every vertex, then every face; binary little-endian or text.
-#include "mesh/IndexedWriter.h"
+// One vertex a position, so the tube is one solid by index: where surfaces crease (a joint, a
+// cap's rim) its normal is their mean, and texture coordinates go with each face's corners.
+#include "mesh/MeshWriter.h"
 #include "mesh/NumberText.h"
 #include "mesh/OutputFile.h"
+#include "mesh/SurfaceNormals.h"
+#include "mesh/TubeTexture.h"
 
 #include <cstring>
 #include <string>
@@ -11,14 +15,16 @@ static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "binary PLY is written 
 namespace
 {
 
-// Faces index their corners as uint, in either form.
-constexpr FormatLimit vertexIndices = {"vertices", "PLY", uint32Most, "STL"};
+// Faces index their corners as uint, in either form. A tube has more triangles than vertices,
+// so binary STL cannot hold such a mesh either.
+constexpr FormatLimit vertexIndices = {"vertices", "PLY", uint32Most, "OBJ or ASCII STL"};
 
-class PlyWriter : public IndexedWriter
+class PlyWriter : public MeshWriter
 {
 public:
     PlyWriter(OutputFile& out, const TubeShape& shape, bool uv, bool ascii)
-        : IndexedWriter(shape, uv), out(out), ascii(ascii)
+        : out(out), layout(shape.layout), texture(shape), uv(uv),
+          ascii(ascii), capNormals{shape.startCapNormal, shape.endCapNormal}
     {
     }
 
@@ -27,67 +33,133 @@ public:
         checkLimit(vertexIndices, layout.vertexCount(), out.name());
         std::string text = "ply\nformat ";
         text += ascii ? "ascii" : "binary_little_endian";
-        text += " 1.0\ncomment tubesweep-mesh\nelement vertex " +
-                std::to_string(layout.vertexCount()) +
-                "\nproperty float x\nproperty float y\nproperty float z\n"
-                "property float nx\nproperty float ny\nproperty float nz\n";
+        text +=
+            " 1.0\ncomment tubesweep-mesh\nelement vertex " + std::to_string(layout.vertexCount()) +
+            "\nproperty float x\nproperty float y\nproperty float z\n"
+            "property float nx\nproperty float ny\nproperty float nz\n"
+            "element face " +
+            std::to_string(layout.triangleCount()) + "\nproperty list uchar uint vertex_indices\n";
         if (uv)
         {
-            text += "property float s\nproperty float t\n";
+            text += "property list uchar float texcoord\n";
         }
-        text += "element face " + std::to_string(layout.triangleCount()) +
-                "\nproperty list uchar uint vertex_indices\nend_header\n";
-        out.write(text);
+        out.write(text + "end_header\n");
+    }
+
+    void ring(std::uint64_t index, const TubeRing& ring, const RingNormals& normals) override
+    {
+        if (uv)
+        {
+            ringU.push_back(ring.u);
+        }
+        const bool caps[] = {layout.capsRing(true, index), layout.capsRing(false, index)};
+        if (caps[0])
+        {
+            vertex(ring.centre, capNormals[0]);
+        }
+        if (layout.storesRing(index))
+        {
+            for (std::uint64_t j = 0; j < layout.sides; ++j)
+            {
+                vertex(ring.points[j], meanNormal(normals, j, caps));
+            }
+        }
+        if (caps[1])
+        {
+            vertex(ring.centre, capNormals[1]);
+        }
+    }
+
+    void end() override
+    {
+        layout.allTriangles([this](const Corner& a, const Corner& b, const Corner& c)
+                            { triangle(a, b, c); });
     }
 
 private:
-    void vertex(const Vector3& position, const Vector3& normal, const Texture& texture) override
+    using Corner = TubeLayout::Corner;
+
+    // The mean of the normals of every surface that meets at point j: a side or two, a cap.
+    Vector3 meanNormal(const RingNormals& normals, std::size_t j, const bool (&caps)[2]) const
+    {
+        Vector3 normal = normals.incoming.empty() ? normals.outgoing[j] : normals.incoming[j];
+        if (!normals.incoming.empty() && !normals.outgoing.empty())
+        {
+            normal = creaseNormal(normal, normals.outgoing[j]);
+        }
+        for (int end : {0, 1})
+        {
+            normal = caps[end] ? creaseNormal(normal, capNormals[end]) : normal;
+        }
+        return normal;
+    }
+
+    void vertex(const Vector3& position, const Vector3& normal)
     {
         if (!ascii)
         {
-            char* record = out.reserve(32);
+            char* record = out.reserve(24);
             std::memcpy(record, &position, 12);
             std::memcpy(record + 12, &normal, 12);
-            if (uv)
-            {
-                std::memcpy(record + 24, &texture, 8);
-            }
-            out.advance(uv ? 32 : 24);
+            out.advance(24);
             return;
         }
         char* text = out.reserve(256);
-        const float values[] = {position.x, position.y, position.z, normal.x,
-                                normal.y,   normal.z,   texture.u,  texture.v};
-        for (int i = 0; i < (uv ? 8 : 6); ++i)
+        const float values[] = {position.x, position.y, position.z, normal.x, normal.y, normal.z};
+        for (int i = 0; i < 6; ++i)
         {
             text = putNumber(i == 0 ? text : putText(text, " "), values[i]);
         }
         out.advanceTo(putText(text, "\n"));
     }
 
-    void triangle(std::uint64_t a, std::uint64_t b, std::uint64_t c) override
+    void triangle(const Corner& a, const Corner& b, const Corner& c)
     {
+        const std::uint32_t indices[] = {std::uint32_t(a.vertex), std::uint32_t(b.vertex),
+                                         std::uint32_t(c.vertex)};
+        Texture textures[3];
+        if (uv)
+        {
+            textures[0] = texture.at(a, ringU[a.ring]);
+            textures[1] = texture.at(b, ringU[b.ring]);
+            textures[2] = texture.at(c, ringU[c.ring]);
+        }
         if (!ascii)
         {
-            char* record = out.reserve(13);
+            char* record = out.reserve(38);
             record[0] = 3;
-            const std::uint32_t corners[] = {std::uint32_t(a), std::uint32_t(b), std::uint32_t(c)};
-            std::memcpy(record + 1, corners, 12);
-            out.advance(13);
+            std::memcpy(record + 1, indices, 12);
+            if (uv)
+            {
+                record[13] = 6;
+                std::memcpy(record + 14, textures, 24);
+            }
+            out.advance(uv ? 38 : 13);
             return;
         }
-        char* text = putText(out.reserve(128), "3");
-        for (std::uint64_t corner : {a, b, c})
+        char* text = putText(out.reserve(256), "3");
+        for (std::uint32_t index : indices)
         {
-            text = putNumber(putText(text, " "), corner);
+            text = putNumber(putText(text, " "), std::uint64_t(index));
+        }
+        if (uv)
+        {
+            text = putText(text, " 6");
+            for (const Texture& at : textures)
+            {
+                text = putNumber(putText(putNumber(putText(text, " "), at.u), " "), at.v);
+            }
         }
         out.advanceTo(putText(text, "\n"));
     }
 
-    bool facesAfterVertices() const override { return true; }
-
     OutputFile& out;
-    bool ascii;
+    const TubeLayout layout;
+    const TubeTexture texture;
+    const bool uv;
+    const bool ascii;
+    const Vector3 capNormals[2];
+    std::vector<float> ringU; // each ring's u, for the faces' texture coordinates at the end
 };
 
 } // namespace

@@ -1,19 +1,31 @@
 // Redrawn in place with a carriage return, at most once a percent; cleared when done.
 #include "mesh/Progress.h"
 
+#include "mesh/PlatformFiles.h"
+
 #include <cstdio>
-#include <unistd.h>
+
+namespace
+{
+
+constexpr int barWidth = 40;
+// "[bar] 100%"
+constexpr int lineWidth = barWidth + 7;
+
+} // namespace
 
 Progress::Progress(std::uint64_t total)
-    : total(total), enabled(::isatty(STDERR_FILENO) == 1), start(std::chrono::steady_clock::now())
+    : total(total), enabled(platformFiles::standardErrorIsTerminal()),
+      start(std::chrono::steady_clock::now())
 {
 }
 
 Progress::~Progress()
 {
+    // Spaces, not an erase sequence, which a Windows console may print as it is.
     if (shown)
     {
-        std::fputs("\r\033[K", stderr);
+        std::fprintf(stderr, "\r%*s\r", lineWidth, "");
     }
 }
 
@@ -30,13 +42,12 @@ void Progress::draw(std::uint64_t done)
     }
     lastPercent = percent;
     shown = true;
-    constexpr int width = 40;
-    char bar[width + 1];
-    for (int i = 0; i < width; ++i)
+    char bar[barWidth + 1];
+    for (int i = 0; i < barWidth; ++i)
     {
-        bar[i] = i < percent * width / 100 ? '#' : '.';
+        bar[i] = i < percent * barWidth / 100 ? '#' : '.';
     }
-    bar[width] = '\0';
+    bar[barWidth] = '\0';
     std::fprintf(stderr, "\r[%s] %3d%%", bar, percent);
     std::fflush(stderr);
 }

@@ -3,8 +3,8 @@
 
 #include "mesh/Errors.h"
 #include "mesh/JointShape.h"
-#include "mesh/PathWarning.h"
 #include "mesh/SelfContact.h"
+#include "mesh/Warnings.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -33,15 +33,13 @@ std::string distanceText(double distance)
 
 std::string warningFor(const SweepPath& path, const CutPlace& place)
 {
-    const std::string where = path.where(place.first) + ": warning: ";
     if (place.kind == CutPlace::ball)
     {
-        return where + "the joint is too sharp for a mitre or an arc within its segments: a ball "
-                       "joint, where the tube overlaps itself";
+        return "the joint is too sharp for a mitre or an arc within its segments: a ball "
+               "joint, where the tube overlaps itself";
     }
-    return where + "the tube passes " + distanceText(place.distance) +
-           " from its own part at lines " + segmentLines(path, place.second) +
-           ", within its radii: the solid cuts itself there";
+    return "the tube passes " + distanceText(place.distance) + " from its own part at lines " +
+           segmentLines(path, place.second) + ", within its radii: the solid cuts itself there";
 }
 
 } // namespace
@@ -66,18 +64,12 @@ std::vector<CutPlace> findCutPlaces(const SweepPath& path, bool closed, double m
     return places;
 }
 
-void warnCutPlaces(std::ostream& warnings, const SweepPath& path,
-                   const std::vector<CutPlace>& places)
+void warnCutPlaces(Warnings& warnings, const SweepPath& path, const std::vector<CutPlace>& places)
 {
-    for (std::size_t i = 0; i < places.size() && i < warnedPointsShown; ++i)
+    for (const CutPlace& place : places)
     {
-        warnAbout(warnings, "cut", warningFor(path, places[i]));
-    }
-    if (places.size() > warnedPointsShown)
-    {
-        warnAbout(warnings, "cut",
-                  path.name + ": warning: " + std::to_string(places.size() - warnedPointsShown) +
-                      " more places where the tube cuts itself; --report FILE lists every one");
+        warnings.warn("places where the tube cuts itself (--report FILE lists every one)",
+                      path.where(place.first), warningFor(path, place));
     }
 }
 

@@ -5,9 +5,10 @@
 #include "mesh/SweepPath.h"
 
 #include <cstddef>
-#include <iosfwd>
 #include <string>
 #include <vector>
+
+class Warnings;
 
 struct CutPlace
 {
@@ -24,9 +25,8 @@ struct CutPlace
 // Every place, in the order of the path.
 std::vector<CutPlace> findCutPlaces(const SweepPath& path, bool closed, double mitreLimit);
 
-// The first few places, one warning each, and one counting the rest.
-void warnCutPlaces(std::ostream& warnings, const SweepPath& path,
-                   const std::vector<CutPlace>& places);
+// A warning each: the sink shows the first few and counts the rest.
+void warnCutPlaces(Warnings& warnings, const SweepPath& path, const std::vector<CutPlace>& places);
 
 // A line a place, "kind TAB lines TAB other lines TAB distance", under a header; throws IoError
 // when the file cannot be written.

@@ -28,6 +28,16 @@ Vector3 faceNormal(const Vector3& a, const Vector3& b, const Vector3& c)
 
 class StlWriter : public MeshWriter
 {
+    using Corner = TubeLayout::Corner;
+
+    // What a layout's list of triangles calls: each corner's point found by `position`. Defined
+    // before its callers, for the return type.
+    template <typename Position> auto triangles(Position position)
+    {
+        return [this, position](const Corner& a, const Corner& b, const Corner& c)
+        { triangle(position(a), position(b), position(c)); };
+    }
+
 public:
     StlWriter(OutputFile& out, const TubeLayout& layout, bool ascii)
         : out(out), ascii(ascii), layout(layout)
@@ -50,34 +60,29 @@ public:
         out.advance(84);
     }
 
-    void cap(bool start, const TubeRing& rim, const Vector3&) override
-    {
-        const std::uint64_t base = layout.capBase(start);
-        layout.capTriangles(start,
-                            [&](std::uint64_t a, std::uint64_t b, std::uint64_t c)
-                            {
-                                auto corner = [&](std::uint64_t index) -> const Vector3& {
-                                    return index == base ? rim.centre
-                                                         : rim.points[index - base - 1];
-                                };
-                                triangle(corner(a), corner(b), corner(c));
-                            });
-    }
-
-    void ring(std::uint64_t index, const TubeRing& ring) override
+    void ring(std::uint64_t index, const TubeRing& ring, const RingNormals&) override
     {
         if (index > 0)
         {
-            const std::uint64_t base = layout.ringBase(index);
-            const std::uint64_t previousBase = layout.ringBase(index - 1);
-            auto corner = [&](std::uint64_t vertex) -> const Vector3&
+            layout.segmentTriangles(
+                index, triangles(
+                           [&](const Corner& corner) -> const Vector3&
+                           {
+                               const TubeRing& from = corner.ring == index ? ring : previous;
+                               return from.points[layout.pointOf(corner.around)];
+                           }));
+        }
+        for (bool start : {true, false})
+        {
+            if (layout.capsRing(start, index))
             {
-                return vertex >= base && vertex < base + layout.sides
-                           ? ring.points[vertex - base]
-                           : previous.points[vertex - previousBase];
-            };
-            layout.segmentTriangles(index, [&](std::uint64_t a, std::uint64_t b, std::uint64_t c)
-                                    { triangle(corner(a), corner(b), corner(c)); });
+                layout.capTriangles(start, triangles(
+                                               [&](const Corner& corner) -> const Vector3& {
+                                                   return corner.part == TubeLayout::Part::capCentre
+                                                              ? ring.centre
+                                                              : ring.points[corner.around];
+                                               }));
+            }
         }
         previous.points = ring.points;
     }

@@ -2,6 +2,8 @@
 #include "mesh/SweepPath.h"
 
 #include "mesh/Errors.h"
+#include "mesh/PlatformFiles.h"
+#include "mesh/Warnings.h"
 
 #include <cerrno>
 #include <charconv>
@@ -9,8 +11,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <ostream>
-#include <unistd.h>
 
 namespace
 {
@@ -85,7 +85,7 @@ int readNumbers(const char* first, const char* last, double (&values)[4], const 
 
 // One line of the file, added to the path unless it is blank, a comment or a repeat.
 void parseLine(const char* first, const char* last, std::uint64_t line, SweepPath& path,
-               float defaultRadius, std::ostream& warnings)
+               float defaultRadius, Warnings& warnings)
 {
     first = skipSeparators(first, last);
     if (first == last || *first == '#')
@@ -104,7 +104,8 @@ void parseLine(const char* first, const char* last, std::uint64_t line, SweepPat
     const Vector3d point(values[0], values[1], values[2]);
     if (path.size() > 0 && path.points.back() == point)
     {
-        warnings << where() << ": warning: the point repeats the one before; dropped\n";
+        warnings.warn("points that repeat the one before, dropped", where(),
+                      "the point repeats the one before; dropped");
         return;
     }
     path.add(point, radius, line);
@@ -113,19 +114,13 @@ void parseLine(const char* first, const char* last, std::uint64_t line, SweepPat
 // Up to a block of the file; 0 at its end. Throws IoError when reading fails.
 std::size_t readSome(int fd, std::vector<char>& block, const std::string& name)
 {
-    for (;;)
+    const std::ptrdiff_t got = platformFiles::readSome(fd, block.data(), block.size());
+    if (got < 0)
     {
-        const ssize_t got = ::read(fd, block.data(), block.size());
-        if (got >= 0)
-        {
-            return static_cast<std::size_t>(got);
-        }
         const int error = errno;
-        if (error != EINTR)
-        {
-            throw IoError("cannot read " + name + ": " + std::strerror(error));
-        }
+        throw IoError("cannot read " + name + ": " + std::strerror(error));
     }
+    return static_cast<std::size_t>(got);
 }
 
 } // namespace
@@ -135,12 +130,23 @@ std::string SweepPath::where(std::size_t index) const
     return lines[index] == 0 ? name : name + ":" + std::to_string(lines[index]);
 }
 
-SweepPath readPath(int fd, const std::string& name, float defaultRadius, std::ostream& warnings)
+SweepPath readPath(int fd, const std::string& name, float defaultRadius, Warnings& warnings)
 {
     SweepPath path;
     path.name = name;
+    const auto checkLength = [&](std::size_t bytes, std::uint64_t line)
+    {
+        if (bytes > maxLineBytes)
+        {
+            throw InputError(name + ":" + std::to_string(line) + ": line longer than " +
+                             std::to_string(maxLineBytes) + " bytes");
+        }
+    };
     const auto parse = [&](const char* first, const char* last, std::uint64_t line)
-    { parseLine(first, last, line, path, defaultRadius, warnings); };
+    {
+        checkLength(static_cast<std::size_t>(last - first), line);
+        parseLine(first, last, line, path, defaultRadius, warnings);
+    };
     std::string pending; // a line split across blocks
     std::vector<char> block(readBlock);
     std::uint64_t line = 0;
@@ -165,10 +171,20 @@ SweepPath readPath(int fd, const std::string& name, float defaultRadius, std::os
             first = newline + 1;
         }
         pending.append(first, last);
+        checkLength(pending.size(), line + 1);
     }
     if (!pending.empty())
     {
-        parse(pending.data(), pending.data() + pending.size(), line + 1);
+        // A file cut short while it was written ends inside its last line.
+        try
+        {
+            parse(pending.data(), pending.data() + pending.size(), line + 1);
+        }
+        catch (const InputError& e)
+        {
+            throw InputError(std::string(e.what()) +
+                             " (the file ends inside this line: cut short?)");
+        }
     }
     return path;
 }

@@ -5,9 +5,10 @@
 #include "mesh/Vector3d.h"
 
 #include <cstdint>
-#include <iosfwd>
 #include <string>
 #include <vector>
+
+class Warnings;
 
 struct SweepPath
 {
@@ -33,6 +34,10 @@ struct SweepPath
 
 // Reads one point a line from the file descriptor: "x y z" or "x y z radius", separated by
 // spaces, tabs or commas; blank lines and lines starting with '#' are skipped. A point equal to
-// the one before is dropped with a warning. Throws InputError on a line that gives no point
-// and IoError when reading fails.
-SweepPath readPath(int fd, const std::string& name, float defaultRadius, std::ostream& warnings);
+// the one before is dropped with a warning. Throws InputError on a line that gives no point or
+// is longer than maxLineBytes, and IoError when reading fails.
+SweepPath readPath(int fd, const std::string& name, float defaultRadius, Warnings& warnings);
+
+// No path needs a line anywhere near this long; a file with no newline at all would otherwise
+// be held in memory whole.
+constexpr std::size_t maxLineBytes = std::size_t(1) << 20;

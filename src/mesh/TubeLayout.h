@@ -1,58 +1,87 @@
 // Where every vertex and triangle of a tube goes: counts for the file headers, and the
-// triangles of each segment and cap by vertex index, the same for every format.
+// triangles of each segment and cap by their corners, the same for every format.
 #pragma once
 
 #include <cstdint>
 
-// Vertices in order: the start cap (centre, then rim), the rings, the end cap. Triangles in
-// order: the start cap, the segments, the end cap. Every face winds counter-clockwise seen from
-// outside.
+// One vertex a position, so the tube is one closed solid by index: the caps' rims are the end
+// rings' own vertices and a closed loop's last ring is ring 0's. Vertices in order: the start
+// cap's centre, the rings, the end cap's centre. Triangles in order: the start cap, the
+// segments, the end cap. Every face winds counter-clockwise seen from outside.
 struct TubeLayout
 {
     std::uint64_t sides = 0;
     std::uint64_t rings = 0; // as the sweep makes them: a closed loop's last one is ring 0 again
     bool closed = false;
     bool caps = false;
-    bool seamVertices = false; // each ring's first vertex repeated at its end, and a closed
-                               // loop's ring 0 repeated at the end: the seams of u and v
 
-    std::uint64_t ringVertices() const { return seamVertices ? sides + 1 : sides; }
-    std::uint64_t storedRings() const { return closed && !seamVertices ? rings - 1 : rings; }
-    std::uint64_t capVertices() const { return caps ? sides + 1 : 0; }
-    std::uint64_t vertexCount() const { return 2 * capVertices() + storedRings() * ringVertices(); }
+    // A triangle's corner: its vertex, and where it lies for the formats that give corners their
+    // own normal or texture coordinates.
+    enum class Part
+    {
+        side,
+        capRim,
+        capCentre,
+    };
+    struct Corner
+    {
+        std::uint64_t vertex;
+        std::uint64_t ring;   // as the sweep makes them
+        std::uint64_t around; // the ring's point, 0 to sides: sides is point 0 at the seam's end
+        Part part = Part::side;
+    };
+
+    std::uint64_t storedRings() const { return closed ? rings - 1 : rings; }
+    std::uint64_t capVertices() const { return caps ? 1 : 0; } // each cap's: its centre
+    std::uint64_t vertexCount() const { return 2 * capVertices() + storedRings() * sides; }
     std::uint64_t triangleCount() const { return (rings - 1 + (caps ? 1 : 0)) * 2 * sides; }
 
     bool storesRing(std::uint64_t ring) const { return ring < storedRings(); }
+    bool isLastRing(std::uint64_t ring) const { return ring + 1 == rings; }
     std::uint64_t ringBase(std::uint64_t ring) const
     {
-        return capVertices() + (storesRing(ring) ? ring : 0) * ringVertices();
+        return capVertices() + (storesRing(ring) ? ring : 0) * sides;
     }
-    std::uint64_t capBase(bool start) const
+    std::uint64_t capCentre(bool start) const
     {
-        return start ? 0 : capVertices() + storedRings() * ringVertices();
+        return start ? 0 : capVertices() + storedRings() * sides;
+    }
+    std::uint64_t capRing(bool start) const { return start ? 0 : rings - 1; }
+    // Whether the start (or end) cap closes the tube at `ring`.
+    bool capsRing(bool start, std::uint64_t ring) const { return caps && ring == capRing(start); }
+
+    // The ring's point a corner is on: `around`, but point 0 at the seam's end.
+    std::uint64_t pointOf(std::uint64_t around) const { return around < sides ? around : 0; }
+
+    // Point `around` (0 to sides) of a ring whose vertices start at `base`.
+    Corner ringCorner(std::uint64_t base, std::uint64_t ring, std::uint64_t around,
+                      Part part = Part::side) const
+    {
+        return {base + pointOf(around), ring, around, part};
     }
 
     // The triangles between ring - 1 and ring, as emit(a, b, c).
     template <typename Emit> void segmentTriangles(std::uint64_t ring, Emit emit) const
     {
-        const std::uint64_t a = ringBase(ring - 1);
-        const std::uint64_t b = ringBase(ring);
+        const std::uint64_t from = ringBase(ring - 1), to = ringBase(ring);
         for (std::uint64_t j = 0; j < sides; ++j)
         {
-            const std::uint64_t k = seamVertices || j + 1 < sides ? j + 1 : 0;
-            emit(a + j, a + k, b + j);
-            emit(a + k, b + k, b + j);
+            const Corner a = ringCorner(from, ring - 1, j), ak = ringCorner(from, ring - 1, j + 1);
+            const Corner b = ringCorner(to, ring, j), bk = ringCorner(to, ring, j + 1);
+            emit(a, ak, b);
+            emit(ak, bk, b);
         }
     }
 
     // A fan round the cap's centre, facing back along the path at the start, forward at the end.
     template <typename Emit> void capTriangles(bool start, Emit emit) const
     {
-        const std::uint64_t centre = capBase(start);
+        const std::uint64_t ring = capRing(start), base = ringBase(ring);
+        const Corner centre = {capCentre(start), ring, 0, Part::capCentre};
         for (std::uint64_t j = 0; j < sides; ++j)
         {
-            const std::uint64_t rim = centre + 1 + j;
-            const std::uint64_t next = centre + 1 + (j + 1 < sides ? j + 1 : 0);
+            const Corner rim = ringCorner(base, ring, j, Part::capRim);
+            const Corner next = ringCorner(base, ring, (j + 1) % sides, Part::capRim);
             if (start)
             {
                 emit(centre, next, rim);

@@ -1,18 +1,12 @@
-// Two rings in memory at a time, each handed to the writer as soon as it is made.
+// The sweep runs a ring ahead of the writer, since a ring's normals need the ring after it: two
+// rings in memory at a time, each handed on as soon as its neighbours are known.
 #include "mesh/TubeMesh.h"
 
 #include "mesh/MeshFormats.h"
 #include "mesh/Progress.h"
+#include "mesh/SurfaceNormals.h"
 
-namespace
-{
-
-bool seamVertices(const TubeOptions& options)
-{
-    return options.style.uv && options.style.format->textureCoordinates;
-}
-
-} // namespace
+#include <utility>
 
 TubeLayout tubeLayout(std::uint64_t points, std::uint64_t sides, const TubeOptions& options)
 {
@@ -21,36 +15,56 @@ TubeLayout tubeLayout(std::uint64_t points, std::uint64_t sides, const TubeOptio
     layout.closed = options.closed;
     layout.rings = points + (options.closed ? 1 : 0);
     layout.caps = options.caps && !options.closed;
-    layout.seamVertices = seamVertices(options);
     return layout;
 }
 
 void writeTube(const SweepPath& path, const std::vector<Vector3>& contour, float contourRadius,
                const TubeOptions& options, OutputFile& out)
 {
-    TubeSweep sweep(path, contour, contourRadius, options.closed, seamVertices(options),
-                    options.mitreLimit);
+    TubeSweep sweep(path, contour, contourRadius, options.closed, false, options.mitreLimit);
     const std::uint64_t stations = sweep.ringCount() - (options.closed ? 1 : 0);
     const TubeLayout layout = tubeLayout(stations, contour.size(), options);
-    const auto writer =
-        options.style.format->makeWriter(out, {layout, contour, contourRadius}, options.style);
+    const TubeShape shape = {layout, contour, contourRadius, sweep.startDirection() * -1.0f,
+                             sweep.endDirection()};
+    const auto writer = options.style.format->makeWriter(out, shape, options.style);
+    const bool normals = options.style.format->vertexNormals;
     writer->begin();
 
     Progress progress(layout.rings * layout.sides);
-    TubeRing ring;
+    TubeRing ring, next;
+    RingNormals sides;
+    // Where the side before ring 0 starts: on a closed loop the last ring's centre, which the
+    // sweep makes only at the end.
+    Vector3 before = sweep.lastRingCentre();
+    float radiusBefore = path.radii.back();
+    bool bentBefore = false;
+    sweep.next(ring);
     for (std::uint64_t i = 0; i < layout.rings; ++i)
     {
-        sweep.next(ring);
-        if (i == 0 && layout.caps)
+        const bool last = layout.isLastRing(i);
+        if (!last)
         {
-            writer->cap(true, ring, sweep.startDirection() * -1.0f);
+            sweep.next(next);
         }
-        writer->ring(i, ring);
+        sides.incoming.clear();
+        sides.outgoing.clear();
+        // A side within a bend is a piece of a torus or a sphere: radial normals, which
+        // sideNormals gives for a neighbour on the ring's own centre.
+        if (normals && (i > 0 || layout.closed))
+        {
+            sideNormals(ring, bentBefore ? ring.centre : before, radiusBefore, sides.incoming);
+        }
+        if (normals && !last)
+        {
+            sideNormals(ring, ring.bendsOn ? ring.centre : next.centre, next.radius,
+                        sides.outgoing);
+        }
+        writer->ring(i, ring, sides);
         progress.update((i + 1) * layout.sides);
-    }
-    if (layout.caps)
-    {
-        writer->cap(false, ring, sweep.endDirection());
+        before = ring.centre;
+        radiusBefore = ring.radius;
+        bentBefore = ring.bendsOn;
+        std::swap(ring, next);
     }
     writer->end();
 }

@@ -37,6 +37,8 @@ TubeSweep::TubeSweep(const SweepPath& path, std::vector<Vector3> contour, float 
         const JointShape shape = jointFor(i, around);
         rings += shape.steps + 1;
         around = carried(around, shape);
+        // An arc's last ring lies on the outgoing segment, where its tangent meets it.
+        lastCentre = path.points[i] + shape.outgoing * shape.tangentLength();
     }
     if (closed)
     {
@@ -139,6 +141,7 @@ void TubeSweep::placeRing(const Vector3d& centre, double travelledTo, TubeRing& 
 {
     ring.centre = narrowed(centre);
     ring.along = narrowed(along);
+    ring.radius = path.radii[index];
     ring.points.clear();
     for (const Vector3d& offset : offsets)
     {
@@ -184,6 +187,7 @@ void TubeSweep::next(TubeRing& ring)
     // An arc runs from one tangent point to the other; u follows it along the segments.
     const double share = joint.steps == 0 ? 0 : 2 * double(step) / double(joint.steps) - 1;
     placeRing(centre, std::max(0.0, travelled + share * joint.tangentLength()), ring);
+    ring.bendsOn = joint.steps > 0 && step < joint.steps;
     if (index == 0 && step == 0 && closed)
     {
         first = ring;

@@ -16,8 +16,12 @@ struct TubeRing
     std::vector<Vector3> points;
     std::vector<Vector3> normals; // radial: from the ring's centre towards each ring point
     Vector3 centre;
-    Vector3 along; // unit: the direction the ring's section is square to
-    float u = 0;   // arc length along the path, 0 at the first point, 1 at the end
+    Vector3 along;    // unit: the direction the ring's section is square to
+    float radius = 0; // the tube's, at this ring
+    float u = 0;      // arc length along the path, 0 at the first point, 1 at the end
+    // The side to the next ring lies on a joint's arc or ball: a piece of a torus or a sphere,
+    // whose normals are the rings' radial ones, not a frustum's.
+    bool bendsOn = false;
 };
 
 class TubeSweep
@@ -38,6 +42,10 @@ public:
     // Unit directions of the first and the last segment.
     Vector3 startDirection() const { return narrowed(segment(0)); }
     Vector3 endDirection() const { return narrowed(segment(path.size() - 2)); }
+
+    // The centre of the last ring before a closed loop's closing one, where the side into ring 0
+    // starts; the sweep makes that ring only at the end. Its radius is the last point's.
+    Vector3 lastRingCentre() const { return narrowed(lastCentre); }
 
     // Makes the next ring, from ring 0 on.
     void next(TubeRing& ring);
@@ -70,6 +78,7 @@ private:
     bool repeatSeamPoint;
     double mitreLimit;
     std::size_t rings = 0; // made from the path's points, the closing one not counted
+    Vector3d lastCentre;
     double seamTwist = 0;
     double length = 0; // of the whole path, the closing segment included
     double travelled = 0;

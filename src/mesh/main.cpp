@@ -1,19 +1,20 @@
 // tubesweep-mesh: sweeps a path from a file, or the demo's spiral, into a closed tube mesh.
 #include "geometry/Shapes.h"
 #include "mesh/Errors.h"
+#include "mesh/MeshFormats.h"
 #include "mesh/Options.h"
 #include "mesh/OutputFile.h"
 #include "mesh/PathChecks.h"
+#include "mesh/PlatformFiles.h"
 #include "mesh/SweepPath.h"
 #include "mesh/TubeMesh.h"
+#include "mesh/Warnings.h"
 
 #include <cerrno>
 #include <cstring>
 #include <exception>
-#include <fcntl.h>
 #include <iostream>
 #include <new>
-#include <unistd.h>
 
 namespace
 {
@@ -34,13 +35,13 @@ SweepPath demoPath(float radius)
     return path;
 }
 
-SweepPath readPathFile(const std::string& name, float radius)
+SweepPath readPathFile(const std::string& name, float radius, Warnings& warnings)
 {
     if (name == "-")
     {
-        return readPath(STDIN_FILENO, "<stdin>", radius, std::cerr);
+        return readPath(platformFiles::standardInput, "<stdin>", radius, warnings);
     }
-    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = platformFiles::openForReading(name);
     if (fd < 0)
     {
         const int error = errno;
@@ -49,9 +50,9 @@ SweepPath readPathFile(const std::string& name, float radius)
     struct Closer
     {
         int fd;
-        ~Closer() { ::close(fd); }
+        ~Closer() { platformFiles::closeFile(fd); }
     } closer{fd};
-    return readPath(fd, name, radius, std::cerr);
+    return readPath(fd, name, radius, warnings);
 }
 
 // The demo's own circle unless a radius or a number of sides is asked for.
@@ -66,57 +67,59 @@ std::vector<Vector3> crossSection(const Options& options, float radius)
     return contour;
 }
 
-// What went wrong, for an exception that is none of the tool's own; no allocation, since
-// memory may be what ran out. The text lives as long as the exception being handled.
-const char* unexpectedFailure(const std::exception_ptr& thrown)
+void showHelp()
 {
-    try
+    std::cout << helpText() << std::flush;
+    if (!std::cout)
     {
-        std::rethrow_exception(thrown);
-    }
-    catch (const std::bad_alloc&)
-    {
-        return "out of memory";
-    }
-    catch (const std::exception& e)
-    {
-        return e.what();
-    }
-    catch (...)
-    {
-        return "an unknown failure";
+        const int error = errno;
+        throw IoError(std::string("cannot write standard output: ") + std::strerror(error));
     }
 }
 
-int run(int argc, char** argv)
+void run(int argc, char** argv, Warnings& warnings)
 {
-    const Options options = parseOptions(argc, argv);
+    platformFiles::prepareStandardStreams();
+    std::vector<std::string> arguments = platformFiles::arguments(argc, argv);
+    std::vector<char*> pointers;
+    for (std::string& argument : arguments)
+    {
+        pointers.push_back(argument.data());
+    }
+    const Options options = parseOptions(static_cast<int>(pointers.size()), pointers.data());
     if (options.help)
     {
-        std::cout << helpText();
-        return 0;
+        showHelp();
+        return;
+    }
+    const MeshStyle& style = options.tube.style;
+    // A format with no text form to ask for is text already.
+    if (style.ascii && !style.format->textForm)
+    {
+        warnings.warn("options that change nothing", "tubesweep-mesh",
+                      std::string(style.format->name) + " is always text; --ascii changes nothing");
     }
     const float radius = options.radius.value_or(defaultRadius);
 
     // Made first, so a folder that cannot take the mesh fails before a long read.
     OutputFile out(options.out);
-    SweepPath path = options.demo ? demoPath(radius) : readPathFile(options.pathFile, radius);
+    SweepPath path =
+        options.demo ? demoPath(radius) : readPathFile(options.pathFile, radius, warnings);
     preparePath(path,
                 {options.tube.closed, options.tube.mitreLimit, options.recentre, options.report,
                  options.strict},
-                std::cerr);
+                warnings);
     writeTube(path, crossSection(options, radius), radius, options.tube, out);
     out.commit();
-    return 0;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// The one line that says why the run failed, and its exit status. Nothing is allocated for an
+// exception that is none of the tool's own, since memory may be what ran out.
+int reportFailure(const std::exception_ptr& thrown)
 {
     try
     {
-        return run(argc, argv);
+        std::rethrow_exception(thrown);
     }
     catch (const UsageError& e)
     {
@@ -139,10 +142,39 @@ int main(int argc, char** argv)
         std::cerr << "tubesweep-mesh: " << e.what() << "\n";
         return 1;
     }
-    // Caught, not left to std::terminate, so the stack unwinds and the temporary file goes.
+    catch (const std::bad_alloc&)
+    {
+        std::cerr << "tubesweep-mesh: out of memory\n";
+        return 1;
+    }
+    catch (const std::exception& e)
+    {
+        std::cerr << "tubesweep-mesh: " << e.what() << "\n";
+        return 1;
+    }
     catch (...)
     {
-        std::cerr << "tubesweep-mesh: " << unexpectedFailure(std::current_exception()) << "\n";
+        std::cerr << "tubesweep-mesh: an unknown failure\n";
         return 1;
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Warnings warnings(std::cerr);
+    try
+    {
+        run(argc, argv, warnings);
+        warnings.summarize();
+        return 0;
+    }
+    // Caught, not left to std::terminate, so the stack unwinds and the temporary file goes; the
+    // count of warnings not shown comes before the reason.
+    catch (...)
+    {
+        warnings.summarize();
+        return reportFailure(std::current_exception());
     }
 }

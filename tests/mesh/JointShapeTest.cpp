@@ -3,6 +3,7 @@
 // random paths, tubes that keep their width at every ring and no vertex beyond the limit.
 #include "mesh/JointShape.h"
 
+#include "CapturedWarnings.h"
 #include "SweptRings.h"
 #include "mesh/PathChecks.h"
 #include "mesh/TubeSweep.h"
@@ -11,7 +12,6 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <random>
-#include <sstream>
 #include <vector>
 
 namespace
@@ -155,10 +155,11 @@ TEST(JointShape, ARandomWalkHasNoVertexBeyondTheMitreLimitAndCappedWarnings)
         at.push_back(at.back() + step.normalize());
     }
     SweepPath path = pathOf(at, std::vector<float>(at.size(), 0.3f));
-    std::ostringstream warnings;
+    CapturedWarnings warnings;
     preparePath(path, {false, defaultMitreLimit, false, "", false}, warnings);
+    warnings.summarize();
     const std::string text = warnings.str();
-    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 6) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), Warnings::shownPerKind + 1) << text;
 
     const SweptRings sweep = sweptRings(path, false, sides, defaultMitreLimit);
     for (std::size_t i = 0; i < sweep.rings.size(); ++i)

@@ -238,6 +238,8 @@ TEST(MeshFiles, ObjAndPlyOpenWithTheFacesOfTheStl)
             {
                 EXPECT_TRUE(assimpReadsTextureCoordinates(scratch, style.back()));
             }
+            // On Windows the next name, in another case, is this file.
+            std::filesystem::remove(scratch / style.back());
         }
     }
 }
@@ -251,11 +253,12 @@ TEST(MeshFiles, TheFormatFollowsTheExtensionInAnyCase)
         const char* file;
         const char* start;
     } cases[] = {
-        {{"-o", "a.STL"}, "a.STL", "binary STL from tubesweep-mesh"},
-        {{"--ascii", "-o", "a.Stl"}, "a.Stl", "solid tubesweep\n facet normal"},
+        // Names that differ beyond their case: Windows would take a.Stl for a.STL.
+        {{"-o", "binary.STL"}, "binary.STL", "binary STL from tubesweep-mesh"},
+        {{"--ascii", "-o", "text.Stl"}, "text.Stl", "solid tubesweep\n facet normal"},
         {{"-o", "a.oBj"}, "a.oBj", "# tubesweep-mesh\nv "},
-        {{"-o", "a.PLY"}, "a.PLY", "ply\nformat binary_little_endian 1.0\n"},
-        {{"--ascii", "-o", "a.ply"}, "a.ply", "ply\nformat ascii 1.0\n"},
+        {{"-o", "binary.PLY"}, "binary.PLY", "ply\nformat binary_little_endian 1.0\n"},
+        {{"--ascii", "-o", "text.ply"}, "text.ply", "ply\nformat ascii 1.0\n"},
     };
     for (const auto& c : cases)
     {
@@ -265,7 +268,7 @@ TEST(MeshFiles, TheFormatFollowsTheExtensionInAnyCase)
         EXPECT_EQ(readFile(scratch / c.file).rfind(c.start, 0), 0u) << c.file;
     }
     // A binary STL is its header, its count and 50 bytes a triangle, nothing more.
-    EXPECT_EQ(std::filesystem::file_size(scratch / "a.STL"), 84u + 50u * 60000u);
+    EXPECT_EQ(std::filesystem::file_size(scratch / "binary.STL"), 84u + 50u * 60000u);
 }
 
 TEST(MeshFiles, ReadsThePathFromStandardInput)

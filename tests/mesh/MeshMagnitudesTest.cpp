@@ -76,7 +76,7 @@ TEST(MeshMagnitudes, WarnsOnceWhereFloatCannotKeepTheRadiusAndRecentringMends)
     const Finished moved =
         runMesh({"--radius", "0.1", "--recentre", "-o", "out.stl", "path.txt"}, scratch.dir());
     EXPECT_EQ(moved.status, 0);
-    EXPECT_EQ(moved.err, "path.txt: note: the mesh is moved to a local origin; add 4000000.75, "
+    EXPECT_EQ(moved.err, "path.txt: warning: the mesh is moved to a local origin; add 4000000.75, "
                          "4000000.5, 7 to its coordinates for the path's own\n");
 }
 

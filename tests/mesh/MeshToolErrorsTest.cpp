@@ -2,10 +2,12 @@
 // file and line, the status that tells usage and input from I/O, and an existing OUT untouched.
 #include "ToolRun.h"
 
-#include <chrono>
 #include <csignal>
 #include <gtest/gtest.h>
-#include <thread>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace
 {
@@ -15,14 +17,30 @@ using Names = std::vector<std::string>;
 
 constexpr const char* hint = "Try 'tubesweep-mesh --help' for more information.\n";
 
+// A message that ends with the system's reason. Windows words its reasons its own way (and wine
+// its own again), so there the message is compared up to the reason, which must be there.
+void expectEndingInReason(const std::string& said, const std::string& expected)
+{
+    if (!onWindows)
+    {
+        EXPECT_EQ(said, expected);
+        return;
+    }
+    const std::size_t reason = expected.rfind(": ") + 2;
+    EXPECT_EQ(said.substr(0, reason), expected.substr(0, reason));
+    EXPECT_GT(said.size(), reason + 1) << said;
+    EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
+}
+
 TEST(MeshToolUsage, HelpShowsHowToRunIt)
 {
     Scratch scratch;
     const Finished run = runMesh({"--help"}, scratch.dir());
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out.rfind("Usage: tubesweep-mesh [options] -o OUT PATHFILE\n", 0), 0u);
-    for (const char* option : {"--output OUT", "--demo", "--ascii", "--radius R", "--sides N",
-                               "--no-caps", "--closed", "--uv", ".stl", ".obj", ".ply"})
+    for (const char* option :
+         {"--output OUT", "--demo", "--ascii", "--radius R", "--sides N", "--no-caps", "--closed",
+          "--uv", ".stl", ".obj", ".ply", ".OUT.XXXXXX", "SIGKILL"})
     {
         EXPECT_NE(run.out.find(option), std::string::npos) << option;
     }
@@ -153,7 +171,7 @@ TEST(MeshToolOutput, AFailedRunLeavesAnExistingOutAsItWasAndNoTemporaryFile)
     {
         const Finished run = Started(c.args, scratch.dir(), "/dev/null", c.shellPrefix).wait();
         EXPECT_EQ(run.status, c.status) << c.message;
-        EXPECT_EQ(run.err, c.message);
+        expectEndingInReason(run.err, c.message);
         EXPECT_EQ(readFile(scratch / "out.stl"), before);
         EXPECT_EQ(scratch.names(), (Names{"bad.txt", "folder.stl", "good.txt", "out.stl"}));
         EXPECT_TRUE(std::filesystem::is_empty(scratch / "folder.stl"));
@@ -191,7 +209,7 @@ TEST(MeshToolOutput, AMeshTooLargeForItsFormatNamesOutAndLeavesItAsItWas)
          "this mesh has 4295098368; write OBJ or ASCII STL\n"},
         {{"--ascii", "-o", "big.ply", "long.txt"},
          "tubesweep-mesh: cannot write big.ply: PLY holds at most 4294967295 vertices, this mesh "
-         "has 4295163906; write STL\n"},
+         "has 4295032834; write OBJ or ASCII STL\n"},
     };
     for (const auto& c : cases)
     {
@@ -208,16 +226,20 @@ TEST(MeshToolOutput, AMeshTooLargeForItsFormatNamesOutAndLeavesItAsItWas)
 
 TEST(MeshToolOutput, RunningOutOfMemoryEndsWithAMessageAndStatusOneAndNoTemporaryFile)
 {
+    if (onWindows)
+    {
+        GTEST_SKIP() << "wine itself reserves more address space than the limit allows";
+    }
 #ifdef TUBESWEEP_ADDRESS_SANITIZER
     GTEST_SKIP() << "AddressSanitizer maps more address space than a limit that starves the tool";
 #endif
     Scratch scratch;
     const std::string before = "the user's own mesh\n";
     scratch.file("out.stl", before);
-    // A path that never ends its line grows that line until an allocation fails, long after
-    // the temporary file is made; the tool itself needs about 11 MB.
+    // A path that never ends grows until an allocation fails, long after the temporary file
+    // is made; the tool itself needs about 11 MB.
     const Finished run = Started({"-o", "out.stl", "-"}, scratch.dir(), "/dev/null",
-                                 "ulimit -v 65536; yes 1 | tr -d '\\n' |")
+                                 "ulimit -v 65536; awk 'BEGIN { for (;;) print 0, 0, ++z }' |")
                              .wait();
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "tubesweep-mesh: out of memory\n");
@@ -225,28 +247,123 @@ TEST(MeshToolOutput, RunningOutOfMemoryEndsWithAMessageAndStatusOneAndNoTemporar
     EXPECT_EQ(scratch.names(), Names{"out.stl"});
 }
 
-TEST(MeshToolOutput, AnInterruptedRunLeavesAnExistingOutAsItWasAndNoTemporaryFile)
+// A run reading its path from the test, past the point where its temporary file is made: the
+// warning about a repeated point comes only once it reads the path.
+Started startedReading(const Scratch& scratch, const Names& args, const std::string& prefix = "")
 {
-    for (int signal : {SIGINT, SIGTERM, SIGHUP})
+    Started started = Started::talking(args, scratch.dir(), prefix);
+    started.send("0 0 0\n0 0 0\n");
+    EXPECT_EQ(started.errorLine(),
+              "<stdin>:2: warning: the point repeats the one before; dropped\n");
+    return started;
+}
+
+// The temporary file of OUT, named as --help says: a dot, OUT's name, a dot and six characters.
+bool isTemporaryOf(const std::string& name, const std::string& out)
+{
+    return name.size() == out.size() + 8 && name.rfind("." + out + ".", 0) == 0;
+}
+
+struct StoppingSignal
+{
+    int number;
+    const char* name;
+};
+
+void PrintTo(const StoppingSignal& signal, std::ostream* out)
+{
+    *out << "SIG" << signal.name;
+}
+
+class MeshToolSignals : public ::testing::TestWithParam<StoppingSignal>
+{
+};
+
+TEST_P(MeshToolSignals, ASignalThatEndsTheRunTakesTheTemporaryFileAndLeavesOutAsItWas)
+{
+    if (onWindows && GetParam().number != SIGINT)
     {
-        Scratch scratch;
-        const std::string before = "the user's own mesh\n";
-        scratch.file("out.ply", before);
-        Started started = Started::waitingForInput({"-o", "out.ply", "-"}, scratch.dir());
-        // The temporary file comes first; the program then waits for its path.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (scratch.names().size() < 4 && std::chrono::steady_clock::now() < deadline)
-        {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        ASSERT_EQ(scratch.names().size(), 4u)
-            << "no temporary file beside .stdout, .stderr, out.ply";
-        started.signal(signal);
-        const Finished run = started.wait();
-        EXPECT_EQ(run.signal, signal);
-        EXPECT_EQ(readFile(scratch / "out.ply"), before);
-        EXPECT_EQ(scratch.names(), Names{"out.ply"});
+        GTEST_SKIP() << "Windows has no POSIX signals; wine turns SIGINT into the Ctrl+C event";
     }
+    Scratch scratch;
+    const std::string before = "the user's own mesh\n";
+    scratch.file("out.ply", before);
+    Started started = startedReading(scratch, {"-o", "out.ply", "-"});
+    const Names running = scratch.names();
+    ASSERT_EQ(running.size(), 3u); // .stdout and out.ply beside it
+    EXPECT_TRUE(isTemporaryOf(running[0], "out.ply")) << running[0];
+    started.signal(GetParam().number);
+    const Finished run = started.waitWithInputOpen();
+    // STATUS_CONTROL_C_EXIT, of which wine's exit status keeps the low byte.
+    EXPECT_EQ(run.status, onWindows ? 0x3a : -1);
+    EXPECT_EQ(run.signal, onWindows ? 0 : GetParam().number);
+    EXPECT_EQ(readFile(scratch / "out.ply"), before);
+    EXPECT_EQ(scratch.names(), Names{"out.ply"});
+}
+
+// Every signal whose default action ends a process, but those no handler sees (KILL, STOP) and
+// those that report the program's own fault (SEGV, BUS, FPE, ILL, ABRT, SYS, TRAP).
+INSTANTIATE_TEST_SUITE_P(
+    EveryOneFromOutside, MeshToolSignals,
+    ::testing::Values(StoppingSignal{SIGHUP, "HUP"}, StoppingSignal{SIGINT, "INT"},
+                      StoppingSignal{SIGQUIT, "QUIT"}, StoppingSignal{SIGTERM, "TERM"},
+                      StoppingSignal{SIGPIPE, "PIPE"}, StoppingSignal{SIGALRM, "ALRM"},
+                      StoppingSignal{SIGUSR1, "USR1"}, StoppingSignal{SIGUSR2, "USR2"},
+                      StoppingSignal{SIGPROF, "PROF"}, StoppingSignal{SIGVTALRM, "VTALRM"},
+                      StoppingSignal{SIGXCPU, "XCPU"}, StoppingSignal{SIGXFSZ, "XFSZ"},
+                      StoppingSignal{SIGIO, "IO"}, StoppingSignal{SIGPWR, "PWR"},
+                      StoppingSignal{SIGSTKFLT, "STKFLT"}, StoppingSignal{SIGRTMIN, "RTMIN"},
+                      StoppingSignal{SIGRTMAX, "RTMAX"}),
+    [](const ::testing::TestParamInfo<StoppingSignal>& info) { return info.param.name; });
+
+TEST(MeshToolOutput, ASignalTheRunBringsOnItselfTakesTheTemporaryFileToo)
+{
+    if (onWindows)
+    {
+        GTEST_SKIP() << "Windows has no SIGPIPE or SIGXFSZ: a write that fails is an error, as "
+                        "in AFailedRunLeavesAnExistingOutAsItWasAndNoTemporaryFile";
+    }
+    const std::string before = "the user's own mesh\n";
+    {
+        // Standard error read by a program that has gone, as with `2>&1 | head -1`.
+        Scratch scratch;
+        scratch.file("out.ply", before);
+        Started started = startedReading(scratch, {"-o", "out.ply", "-"});
+        started.stopReadingErrors();
+        started.send("0 0 0\n");
+        const Finished run = started.wait();
+        EXPECT_EQ(run.signal, SIGPIPE);
+        EXPECT_EQ(scratch.names(), Names{"out.ply"});
+        EXPECT_EQ(readFile(scratch / "out.ply"), before);
+    }
+    {
+        // A file-size limit met while writing.
+        Scratch scratch;
+        scratch.file("out.ply", before);
+        const Finished run =
+            Started({"-o", "out.ply", "--demo"}, scratch.dir(), "/dev/null", "ulimit -f 2;").wait();
+        EXPECT_EQ(run.signal, SIGXFSZ);
+        EXPECT_EQ(scratch.names(), Names{"out.ply"});
+        EXPECT_EQ(readFile(scratch / "out.ply"), before);
+    }
+}
+
+TEST(MeshToolOutput, ASignalTheCallerIgnoresStaysIgnored)
+{
+    if (onWindows)
+    {
+        GTEST_SKIP() << "Windows has no signals to ignore: a Ctrl+C the caller ignores is a "
+                        "console flag, with which no handler is called";
+    }
+    Scratch scratch;
+    Started started = startedReading(scratch, {"-o", "out.ply", "-"}, "trap '' USR1 TERM;");
+    // Discarded as it is sent: nothing is left to arrive later.
+    started.signal(SIGUSR1);
+    started.signal(SIGTERM);
+    started.send("0 0 1\n");
+    const Finished run = started.wait();
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(scratch.names(), Names{"out.ply"});
 }
 
 TEST(MeshToolOutput, ASuccessfulRunReplacesOutWithAFileOthersCanRead)
@@ -259,6 +376,315 @@ TEST(MeshToolOutput, ASuccessfulRunReplacesOutWithAFileOthersCanRead)
     const auto permissions = std::filesystem::status(scratch / "out.obj").permissions();
     EXPECT_NE(permissions & std::filesystem::perms::others_read, std::filesystem::perms::none);
     EXPECT_EQ(readFile(scratch / "out.obj").rfind("# tubesweep-mesh\n", 0), 0u);
+}
+
+// A short path with a warning, and the mesh the tool makes of it with nothing in its way.
+constexpr const char* warnedPath = "0 0 0\n1 0 0\n1 0 0\n1 0 2\n";
+
+std::string meshOf(const Scratch& scratch, const std::string& extension)
+{
+    scratch.file("reference.txt", warnedPath);
+    const std::string name = "reference." + extension;
+    EXPECT_EQ(runMesh({"-o", name, "reference.txt"}, scratch.dir()).status, 0);
+    const std::string mesh = readFile(scratch / name);
+    std::filesystem::remove(scratch / name);
+    std::filesystem::remove(scratch / "reference.txt");
+    return mesh;
+}
+
+TEST(MeshToolStreams, AClosedOrFullStandardStreamFailsAsItWouldAndNoFileTakesItsPlace)
+{
+    Scratch scratch;
+    const std::string mesh = meshOf(scratch, "ply");
+    scratch.file("path.txt", warnedPath);
+    const struct
+    {
+        const char* shellPrefix;
+        Names args;
+        int status;
+        const char* message;
+    } cases[] = {
+        // The warnings go nowhere, and not into the mesh.
+        {"exec 2>&-;", {"-o", "out.ply", "path.txt"}, 0, ""},
+        {"exec 0<&-;",
+         {"-o", "out.ply", "-"},
+         1,
+         "tubesweep-mesh: cannot read <stdin>: Bad file descriptor\n"},
+        {"exec 1>&-;",
+         {"--help"},
+         1,
+         "tubesweep-mesh: cannot write standard output: Bad file descriptor\n"},
+        {"exec 1>/dev/full;",
+         {"--help"},
+         1,
+         "tubesweep-mesh: cannot write standard output: No space left on device\n"},
+    };
+    for (const auto& c : cases)
+    {
+        const Finished run = Started(c.args, scratch.dir(), "/dev/null", c.shellPrefix).wait();
+        EXPECT_EQ(run.status, c.status) << c.shellPrefix;
+        if (*c.message)
+        {
+            expectEndingInReason(run.err, c.message);
+        }
+        else
+        {
+            EXPECT_EQ(run.err, "");
+        }
+        if (c.status == 0)
+        {
+            EXPECT_TRUE(readFile(scratch / "out.ply") == mesh) << c.shellPrefix;
+        }
+        std::filesystem::remove(scratch / "out.ply");
+        EXPECT_EQ(scratch.names(), Names{"path.txt"}) << c.shellPrefix;
+    }
+}
+
+TEST(MeshToolInput, APathFileWithCrlfLineEndsGivesTheMeshAndWarningsOfItsLfForm)
+{
+    Scratch scratch;
+    const std::string mesh = meshOf(scratch, "ply");
+    std::string crlf;
+    for (const char c : std::string(warnedPath))
+    {
+        crlf += c == '\n' ? "\r\n" : std::string(1, c);
+    }
+    scratch.file("path.txt", crlf);
+    const Finished run = runMesh({"-o", "out.ply", "path.txt"}, scratch.dir());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "path.txt:3: warning: the point repeats the one before; dropped\n");
+    EXPECT_TRUE(readFile(scratch / "out.ply") == mesh);
+}
+
+TEST(MeshToolOutput, NamesBeyondAsciiAreTakenAsGivenInUtf8)
+{
+    Scratch scratch;
+    // Two bytes, three, and four: a character beyond UTF-16's first 65536.
+    const std::string path = "p\xc3\xa4th\xe2\x82\xac.txt";
+    const std::string out = "\xc3\xbc\xf0\x9d\x84\x9e.obj";
+    scratch.file(path, warnedPath);
+    const Finished run = runMesh({"-o", out, path}, scratch.dir());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, path + ":3: warning: the point repeats the one before; dropped\n");
+    EXPECT_EQ(scratch.names(), (Names{path, out}));
+    EXPECT_EQ(readFile(scratch / out).rfind("# tubesweep-mesh\n", 0), 0u);
+
+    const std::string missing = "\xe2\x9c\x97.txt";
+    EXPECT_EQ(runMesh({"-o", out, missing}, scratch.dir()).err,
+              "tubesweep-mesh: cannot open " + missing + ": No such file or directory\n");
+}
+
+TEST(MeshToolOutput, ADeviceNamedAsOutIsWrittenStraightInto)
+{
+    if (!onWindows)
+    {
+        GTEST_SKIP() << "POSIX devices are in "
+                        "AFifoOrACharacterDeviceIsWrittenStraightIntoAndAnyOtherFileRefused";
+    }
+    Scratch scratch;
+    scratch.file("path.txt", warnedPath);
+    // NUL with any extension is the device on Windows.
+    const Finished run = runMesh({"-o", "NUL.stl", "path.txt"}, scratch.dir());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "path.txt:3: warning: the point repeats the one before; dropped\n");
+    EXPECT_EQ(scratch.names(), Names{"path.txt"});
+}
+
+TEST(MeshToolInput, WarningsOfAKindAreShownUpToTenThenCountedInOneLine)
+{
+    Scratch scratch;
+    std::string path = "0 0 0\n";
+    std::string shown;
+    for (int line = 2; line <= 26; ++line)
+    {
+        path += "0 0 0\n";
+        if (line <= 11)
+        {
+            shown += "path.txt:" + std::to_string(line) +
+                     ": warning: the point repeats the one before; dropped\n";
+        }
+    }
+    const std::string more =
+        "tubesweep-mesh: warning: ... and 15 more points that repeat the one before, dropped\n";
+    scratch.file("path.txt", path + "0 0 1\n");
+    Finished run = runMesh({"-o", "out.stl", "path.txt"}, scratch.dir());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, shown + more);
+    // A failed run counts them too, before the reason it failed.
+    scratch.file("path.txt", path);
+    run = runMesh({"-o", "out.stl", "path.txt"}, scratch.dir());
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, shown + more + "path.txt: fewer than two distinct points\n");
+}
+
+TEST(MeshToolInput, AsciiForAFormatThatIsAlwaysTextIsSaidToChangeNothing)
+{
+    Scratch scratch;
+    const std::string mesh = meshOf(scratch, "obj");
+    scratch.file("path.txt", warnedPath);
+    const Finished run = runMesh({"--ascii", "-o", "out.obj", "path.txt"}, scratch.dir());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "tubesweep-mesh: warning: OBJ is always text; --ascii changes nothing\n"
+                       "path.txt:3: warning: the point repeats the one before; dropped\n");
+    EXPECT_TRUE(readFile(scratch / "out.obj") == mesh);
+}
+
+TEST(MeshToolInput, AnEndlessLineIsRefusedNamingItsLine)
+{
+    Scratch scratch;
+    const Finished run =
+        Started({"-o", "out.stl", "-"}, scratch.dir(), "/dev/null", "yes 1 | tr -d '\\n' |").wait();
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "<stdin>:1: line longer than 1048576 bytes\n");
+    EXPECT_EQ(scratch.names(), Names{});
+}
+
+namespace fs = std::filesystem;
+
+fs::perms modeOf(const fs::path& path)
+{
+    return fs::symlink_status(path).permissions();
+}
+
+TEST(MeshToolOutput, AReplacedOutKeepsItsPermissionsAndANewOneGetsThoseTheUmaskAllows)
+{
+    if (onWindows)
+    {
+        GTEST_SKIP() << "Windows has no permission bits: OUT gets those the folder gives new files";
+    }
+    const struct
+    {
+        int existing; // -1: no OUT before the run
+        const char* umask;
+        fs::perms expected;
+    } cases[] = {
+        {0600, "umask 022;", fs::perms(0600)}, {0664, "umask 077;", fs::perms(0664)},
+        {0444, "umask 022;", fs::perms(0444)}, {-1, "umask 027;", fs::perms(0640)},
+        {-1, "umask 002;", fs::perms(0664)},
+    };
+    for (const auto& c : cases)
+    {
+        Scratch scratch;
+        scratch.file("path.txt", warnedPath);
+        if (c.existing >= 0)
+        {
+            scratch.file("out.stl", "old\n");
+            fs::permissions(scratch / "out.stl", fs::perms(c.existing));
+        }
+        const Finished run =
+            Started({"-o", "out.stl", "path.txt"}, scratch.dir(), "/dev/null", c.umask).wait();
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(modeOf(scratch / "out.stl"), c.expected) << c.existing << " " << c.umask;
+    }
+}
+
+TEST(MeshToolOutput, ALinkedOutIsWrittenThroughTheLinkAndAHardLinkKeepsTheOldFile)
+{
+    if (onWindows)
+    {
+        GTEST_SKIP() << "the Windows build replaces a link named OUT, as MoveFileExW does";
+    }
+    Scratch scratch;
+    const std::string mesh = meshOf(scratch, "stl");
+    scratch.file("path.txt", warnedPath);
+    fs::create_directory(scratch / "meshes");
+    scratch.file("meshes/kept.stl", "old\n");
+    fs::permissions(scratch / "meshes/kept.stl", fs::perms(0600));
+    // A link to a link to an existing file, and a link to a file not made yet.
+    fs::create_symlink("meshes/kept.stl", scratch / "first.stl");
+    fs::create_symlink("first.stl", scratch / "out.stl");
+    fs::create_symlink("meshes/new.stl", scratch / "dangling.stl");
+    fs::create_hard_link(scratch / "meshes/kept.stl", scratch / "hard.stl");
+    for (const char* out : {"out.stl", "dangling.stl"})
+    {
+        EXPECT_EQ(runMesh({"-o", out, "path.txt"}, scratch.dir()).status, 0) << out;
+        EXPECT_TRUE(fs::is_symlink(scratch / out)) << out;
+    }
+    EXPECT_TRUE(readFile(scratch / "meshes/kept.stl") == mesh);
+    EXPECT_EQ(modeOf(scratch / "meshes/kept.stl"), fs::perms(0600));
+    EXPECT_TRUE(readFile(scratch / "meshes/new.stl") == mesh);
+    // Replaced by a new file: the other name of the old one still holds what it held.
+    EXPECT_EQ(readFile(scratch / "hard.stl"), "old\n");
+    EXPECT_EQ(scratch.names(),
+              (Names{"dangling.stl", "first.stl", "hard.stl", "meshes", "out.stl", "path.txt"}));
+}
+
+TEST(MeshToolOutput, AFifoOrACharacterDeviceIsWrittenStraightIntoAndAnyOtherFileRefused)
+{
+    if (onWindows)
+    {
+        GTEST_SKIP() << "Windows has no FIFOs or POSIX devices: NUL is in "
+                        "ADeviceNamedAsOutIsWrittenStraightInto";
+    }
+    Scratch scratch;
+    const std::string mesh = meshOf(scratch, "stl");
+    scratch.file("path.txt", warnedPath);
+    ASSERT_EQ(::mkfifo((scratch / "fifo.stl").c_str(), 0600), 0);
+    FifoReader reader(scratch / "fifo.stl");
+    Finished run = runMesh({"-o", "fifo.stl", "path.txt"}, scratch.dir());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(reader.finish() == mesh);
+    EXPECT_EQ(fs::status(scratch / "fifo.stl").type(), fs::file_type::fifo);
+
+    fs::create_symlink("/dev/null", scratch / "null.stl");
+    fs::create_symlink("/dev/full", scratch / "full.stl");
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    const std::string socketPath = (scratch / "socket.stl").string();
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    socketPath.copy(address.sun_path, socketPath.size());
+    ASSERT_EQ(::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const struct
+    {
+        const char* out;
+        int status;
+        const char* message;
+    } cases[] = {
+        {"null.stl", 0, "path.txt:3: warning: the point repeats the one before; dropped\n"},
+        {"full.stl", 1,
+         "path.txt:3: warning: the point repeats the one before; dropped\n"
+         "tubesweep-mesh: cannot write full.stl: No space left on device\n"},
+        {"socket.stl", 1,
+         "tubesweep-mesh: cannot write socket.stl: not a regular file, a FIFO or a character "
+         "device\n"},
+    };
+    for (const auto& c : cases)
+    {
+        run = runMesh({"-o", c.out, "path.txt"}, scratch.dir());
+        EXPECT_EQ(run.status, c.status) << c.out;
+        EXPECT_EQ(run.err, c.message);
+    }
+    ::close(socket);
+    EXPECT_EQ(scratch.names(),
+              (Names{"fifo.stl", "full.stl", "null.stl", "path.txt", "socket.stl"}));
+}
+
+TEST(MeshToolOutput, AnOutNameOfTheLongestLengthGetsAShortenedTemporaryName)
+{
+    if (onWindows)
+    {
+        GTEST_SKIP() << "Windows counts a name's 255 in UTF-16 units, which wine stores as more "
+                        "UTF-8 bytes than Linux takes";
+    }
+    Scratch scratch;
+    // 255 bytes, the most a name can have; the temporary name's stem is cut before a character.
+    std::string out;
+    for (int i = 0; i < 125; ++i)
+    {
+        out += "\xc3\xa9"; // é
+    }
+    out += "a.stl";
+    ASSERT_EQ(out.size(), 255u);
+    Started started = startedReading(scratch, {"-o", out, "-"});
+    const Names running = scratch.names();
+    ASSERT_EQ(running.size(), 2u);
+    const std::string temporary = running[0] == ".stdout" ? running[1] : running[0];
+    EXPECT_EQ(temporary.size(), 1 + 246 + 7u);
+    EXPECT_EQ(temporary.rfind("." + out.substr(0, 246) + ".", 0), 0u);
+    started.send("0 0 1\n");
+    EXPECT_EQ(started.wait().status, 0);
+    EXPECT_EQ(scratch.names(), Names{out});
 }
 
 } // namespace

@@ -63,10 +63,17 @@ TEST(FormatLimits, EachWriterRefusesAMeshItsFieldsCannotCountBeforeWritingAnythi
         {"stl", true, 32769, ""},
         {"ply", false, 32769, ""}, // a face count in the header's text
         {"ply", false, 65537,
-         "PLY holds at most 4294967295 vertices, this mesh has 4295163906; write STL"},
+         "PLY holds at most 4294967295 vertices, this mesh has 4295032834; write OBJ or ASCII "
+         "STL"},
         {"ply", true, 65537,
-         "PLY holds at most 4294967295 vertices, this mesh has 4295163906; write STL"},
+         "PLY holds at most 4294967295 vertices, this mesh has 4295032834; write OBJ or ASCII "
+         "STL"},
+        // What PLY suggests takes the mesh; binary STL, which it does not suggest, cannot.
         {"obj", false, 65537, ""},
+        {"stl", true, 65537, ""},
+        {"stl", false, 65537,
+         "binary STL holds at most 4294967295 triangles, this mesh has 8590065664; write OBJ or "
+         "ASCII STL"},
     };
     for (const auto& c : cases)
     {
@@ -75,7 +82,8 @@ TEST(FormatLimits, EachWriterRefusesAMeshItsFieldsCannotCountBeforeWritingAnythi
         OutputFile file(out);
         const MeshFormat& format = formatOf(out);
         const MeshStyle style = {&format, c.ascii, false};
-        const auto writer = format.makeWriter(file, {capped(c.points), contour, 0.5f}, style);
+        const auto writer = format.makeWriter(
+            file, {capped(c.points), contour, 0.5f, Vector3(0, 0, -1), Vector3(0, 0, 1)}, style);
         if (*c.message)
         {
             try

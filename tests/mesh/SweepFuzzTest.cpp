@@ -2,6 +2,7 @@
 // U-turns, magnitudes at float's ends, random radii and random bytes. Each ends in an input
 // error naming the file, or in rings whose every number is finite and whose every face faces
 // away from the path except at the places the tool reported.
+#include "CapturedWarnings.h"
 #include "SweptRings.h"
 #include "mesh/Errors.h"
 #include "mesh/PathChecks.h"
@@ -12,7 +13,6 @@
 #include <gtest/gtest.h>
 #include <random>
 #include <set>
-#include <sstream>
 #include <string>
 #include <unistd.h>
 
@@ -21,7 +21,7 @@ namespace
 
 constexpr std::size_t sides = 8;
 
-SweepPath readText(const std::string& text, std::ostream& warnings)
+SweepPath readText(const std::string& text, Warnings& warnings)
 {
     std::FILE* file = std::tmpfile();
     std::fwrite(text.data(), 1, text.size(), file);
@@ -171,7 +171,7 @@ TEST(SweepFuzz, EveryHostilePathIsAnErrorNamingTheFileOrASoundSweepAwayFromItsPl
     {
         const std::string text = kinds[run % 4](random);
         const bool closed = random() % 4 == 0;
-        std::ostringstream warnings;
+        CapturedWarnings warnings;
         try
         {
             SweepPath path = readText(text, warnings);

@@ -2,13 +2,14 @@
 // and the checks that keep a path from giving a broken solid.
 #include "mesh/SweepPath.h"
 
+#include "CapturedWarnings.h"
 #include "mesh/Errors.h"
 #include "mesh/PathChecks.h"
+#include "mesh/Warnings.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <gtest/gtest.h>
-#include <sstream>
 #include <string>
 #include <unistd.h>
 
@@ -16,7 +17,7 @@ namespace
 {
 
 // The text from a file, read as the tool reads one.
-SweepPath readText(const std::string& text, std::ostream& warnings, float radius = 0.5f)
+SweepPath readText(const std::string& text, Warnings& warnings, float radius = 0.5f)
 {
     std::FILE* file = std::tmpfile();
     std::fwrite(text.data(), 1, text.size(), file);
@@ -32,7 +33,7 @@ SweepPath readText(const std::string& text, std::ostream& warnings, float radius
 
 std::string inputError(const std::string& text, bool closed = false)
 {
-    std::ostringstream warnings;
+    CapturedWarnings warnings;
     try
     {
         SweepPath path = readText(text, warnings);
@@ -47,7 +48,7 @@ std::string inputError(const std::string& text, bool closed = false)
 
 TEST(SweepPathReading, AcceptsEverySeparatorCommentsBlankLinesAndRadii)
 {
-    std::ostringstream warnings;
+    CapturedWarnings warnings;
     const SweepPath path =
         readText("# a helix\n\n1 2 3\n4\t5\t6 0.25\r\n  7,8, 9\n+1e1 -2.5e-1 1e-400", warnings, 2);
     ASSERT_EQ(path.size(), 4u);
@@ -67,7 +68,7 @@ TEST(SweepPathReading, ReadsLinesThatSpanReadBlocks)
     {
         text += std::to_string(i) + " 0.125 " + std::to_string(-i) + "\n";
     }
-    std::ostringstream warnings;
+    CapturedWarnings warnings;
     const SweepPath path = readText(text, warnings);
     ASSERT_EQ(path.size(), 200000u);
     for (int i = 0; i < 200000; i += 997)
@@ -78,7 +79,7 @@ TEST(SweepPathReading, ReadsLinesThatSpanReadBlocks)
 
 TEST(SweepPathReading, DropsARepeatedPointWithAWarningNamingItsLine)
 {
-    std::ostringstream warnings;
+    CapturedWarnings warnings;
     const SweepPath path = readText("0 0 0\n1 0 0\n\n1 0 0 0.3\n2 0 0\n", warnings);
     EXPECT_EQ(path.size(), 3u);
     EXPECT_EQ(warnings.str(), "path.txt:4: warning: the point repeats the one before; dropped\n");
@@ -106,11 +107,35 @@ TEST(SweepPathReading, RejectsEachBadLineNamingFileAndLine)
         {"0 0 0 -1\n", "path.txt:1: the radius must be positive"},
         {"", "path.txt: fewer than two distinct points"},
         {"# nothing\n1 1 1\n1 1 1\n", "path.txt: fewer than two distinct points"},
+        // A file cut short inside its last number; a last line that parses is taken.
+        {"0 0 0\n1 1 1e", "path.txt:2: expected 3 or 4 numbers (the file ends inside this line: "
+                          "cut short?)"},
+        {"0 0 0\n1 1 1e+", "path.txt:2: expected 3 or 4 numbers (the file ends inside this "
+                           "line: cut short?)"},
+        {"0 0 0\n1 1 -", "path.txt:2: expected 3 or 4 numbers (the file ends inside this line: "
+                         "cut short?)"},
+        {"0 0 0\n1 1 1 0.", "path.txt:2: the radius must be positive (the file ends inside this "
+                            "line: cut short?)"},
+        {"0 0 0\n1 1 1.", "no error"},
+        {"0 0 0\n1 1 1e5", "no error"},
     };
     for (const auto& c : cases)
     {
         EXPECT_EQ(inputError(c.text), c.message) << c.text;
     }
+}
+
+TEST(SweepPathReading, RefusesALineLongerThanTheLimitWhereverItEnds)
+{
+    const std::string spaces(maxLineBytes - 5, ' ');
+    const std::string atLimit = spaces + "1 1 1"; // maxLineBytes long
+    const std::string message =
+        "path.txt:2: line longer than " + std::to_string(maxLineBytes) + " bytes";
+    EXPECT_EQ(inputError("0 0 0\n" + atLimit + "\n"), "no error");
+    EXPECT_EQ(inputError("0 0 0\n" + atLimit + " \n"), message);
+    // Longer than a read block, and with no newline at all: never held whole.
+    EXPECT_EQ(inputError("0 0 0\n " + atLimit + atLimit + "\n"), message);
+    EXPECT_EQ(inputError("0 0 0\n" + std::string(3 * maxLineBytes, '1')), message);
 }
 
 TEST(SweepPathChecks, AClosedPathNeedsThreePointsOffOneLine)
@@ -127,7 +152,7 @@ TEST(SweepPathChecks, AClosedPathDropsALastPointThatRepeatsTheFirst)
     // Exactly, and as awk's sin(2 pi) writes it.
     for (const char* last : {"0 0 0\n", "1e-15 -4.9e-15 0\n"})
     {
-        std::ostringstream warnings;
+        CapturedWarnings warnings;
         SweepPath square = readText(std::string("0 0 0\n1 0 0\n1 1 0\n0 1 0\n") + last, warnings);
         checkPath(square, true, warnings);
         EXPECT_EQ(square.size(), 4u) << last;
@@ -137,7 +162,7 @@ TEST(SweepPathChecks, AClosedPathDropsALastPointThatRepeatsTheFirst)
 
 TEST(SweepPathChecks, MergesSegmentsFarShorterThanTheRadiusWithOneWarningNamingTheirLines)
 {
-    std::ostringstream warnings;
+    CapturedWarnings warnings;
     SweepPath path = readText("0 0 0\n1 0 0\n1.0001 0 0\n2 1 0\n2 1.0000001 0\n3 3 3\n", warnings);
     checkPath(path, false, warnings);
     EXPECT_EQ(path.lines, (std::vector<std::uint64_t>{1, 2, 4, 6}));
@@ -177,7 +202,7 @@ TEST(SweepPathChecks, WarnsAboutEveryPlaceWhereTheTubeCutsItselfTheFirstFewByLin
     };
     for (const auto& c : cases)
     {
-        std::ostringstream warnings;
+        CapturedWarnings warnings;
         SweepPath path = readText(c.text, warnings);
         preparePath(path, {c.closed, defaultMitreLimit, false, "", false}, warnings);
         EXPECT_EQ(warnings.str(), c.warning) << c.text;
@@ -189,14 +214,15 @@ TEST(SweepPathChecks, WarnsAboutEveryPlaceWhereTheTubeCutsItselfTheFirstFewByLin
     {
         zigzag += i % 2 == 0 ? "0 0 0\n" : "1 0 0\n";
     }
-    std::ostringstream warnings;
+    CapturedWarnings warnings;
     SweepPath path = readText(zigzag, warnings);
     preparePath(path, {false, defaultMitreLimit, false, "", false}, warnings);
+    warnings.summarize();
     const std::string text = warnings.str();
-    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 6);
-    EXPECT_EQ(text.substr(text.rfind("path.txt: ")),
-              "path.txt: warning: 41 more places where the tube cuts itself; --report FILE "
-              "lists every one\n");
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), Warnings::shownPerKind + 1);
+    EXPECT_EQ(text.substr(text.rfind("tubesweep-mesh: ")),
+              "tubesweep-mesh: warning: ... and 36 more places where the tube cuts itself "
+              "(--report FILE lists every one)\n");
 }
 
 } // namespace

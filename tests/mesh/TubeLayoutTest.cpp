@@ -1,5 +1,5 @@
 // The faces of every layout: each edge shared by exactly two triangles that run it in opposite
-// directions, so the mesh is closed and consistently wound, and the counts add up.
+// directions, with no welding, so the mesh is closed and consistently wound, and the counts add up.
 #include "mesh/TubeLayout.h"
 
 #include <algorithm>
@@ -38,67 +38,51 @@ struct Edges
     }
 };
 
-TEST(TubeLayout, EveryLayoutIsClosedAndWoundOneWayExceptAnUncappedTubesTwoRims)
+TEST(TubeLayout, EveryLayoutIsOneClosedSolidByIndexExceptAnUncappedTubesTwoRims)
 {
+    using Part = TubeLayout::Part;
     for (bool closed : {false, true})
     {
         for (bool caps : {false, true})
         {
-            for (bool seam : {false, true})
+            for (std::uint64_t sides : {3u, 7u})
             {
-                for (std::uint64_t sides : {3u, 7u})
-                {
-                    TubeLayout layout;
-                    layout.sides = sides;
-                    layout.rings = 5 + (closed ? 1 : 0);
-                    layout.closed = closed;
-                    layout.caps = caps && !closed;
-                    layout.seamVertices = seam;
-                    // Seam vertices repeat others on the same spot: welded, the mesh is closed.
-                    auto weld = [&](std::uint64_t v)
+                TubeLayout layout;
+                layout.sides = sides;
+                layout.rings = 5 + (closed ? 1 : 0);
+                layout.closed = closed;
+                layout.caps = caps && !closed;
+                SCOPED_TRACE(::testing::Message()
+                             << "closed " << closed << " caps " << caps << " sides " << sides);
+                Edges edges;
+                layout.allTriangles(
+                    [&](const TubeLayout::Corner& a, const TubeLayout::Corner& b,
+                        const TubeLayout::Corner& c)
                     {
-                        const std::uint64_t end = layout.capBase(false);
-                        // the start cap's rim
-                        if (layout.caps && v > 0 && v <= sides)
+                        edges.highest = std::max({edges.highest, a.vertex, b.vertex, c.vertex});
+                        edges.add(a.vertex, b.vertex, c.vertex);
+                        std::uint64_t least = sides, most = 0;
+                        for (const TubeLayout::Corner& corner : {a, b, c})
                         {
-                            return layout.ringBase(0) + v - 1;
+                            if (corner.part != Part::capCentre)
+                            {
+                                EXPECT_EQ(corner.vertex,
+                                          layout.ringBase(corner.ring) + corner.around % sides);
+                            }
+                            least = std::min(least, corner.around);
+                            most = std::max(most, corner.around);
                         }
-                        // the end cap's rim
-                        if (layout.caps && v > end)
+                        // Round the ring by one point at most: at the seam the last faces reach
+                        // point `sides`, not back to 0, so texture coordinates never wrap.
+                        if (a.part == Part::side)
                         {
-                            return layout.ringBase(layout.rings - 1) + v - end - 1;
+                            EXPECT_LE(most - least, 1u);
                         }
-                        if (v < layout.capVertices() || v >= end)
-                        {
-                            return v;
-                        }
-                        const std::uint64_t tube = v - layout.capVertices();
-                        std::uint64_t ring = tube / layout.ringVertices();
-                        std::uint64_t j = tube % layout.ringVertices();
-                        if (j == sides)
-                        {
-                            j = 0;
-                        }
-                        if (closed && ring == layout.rings - 1)
-                        {
-                            ring = 0;
-                        }
-                        return layout.ringBase(ring) + j;
-                    };
-                    Edges edges;
-                    layout.allTriangles(
-                        [&](auto a, auto b, auto c)
-                        {
-                            edges.highest = std::max({edges.highest, a, b, c});
-                            edges.add(weld(a), weld(b), weld(c));
-                        });
-                    SCOPED_TRACE(::testing::Message() << "closed " << closed << " caps " << caps
-                                                      << " seam " << seam << " sides " << sides);
-                    EXPECT_EQ(edges.triangles, layout.triangleCount());
-                    EXPECT_EQ(edges.highest + 1, layout.vertexCount());
-                    const int expected = !closed && !layout.caps ? int(2 * sides) : 0;
-                    EXPECT_EQ(edges.open(), expected);
-                }
+                    });
+                EXPECT_EQ(edges.triangles, layout.triangleCount());
+                EXPECT_EQ(edges.highest + 1, layout.vertexCount());
+                const int expected = !closed && !layout.caps ? int(2 * sides) : 0;
+                EXPECT_EQ(edges.open(), expected);
             }
         }
     }

@@ -17,7 +17,7 @@ run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
 # modules, the tests or the benchmarks. Programs may go to bin.
 set(allowed
   "^${INCLUDEDIR}/tubesweep/(math|geometry|gl|util)/[^/]+\\.(h|inc)$"
-  "^${LIBDIR}/libtubesweep_(math|geometry|glext|util)\\.a$"
+  "^${LIBDIR}/libtubesweep_(math|geometry|gl|util)\\.a$"
   "^${LIBDIR}/cmake/tubesweep/[^/]+\\.cmake$"
   "^${BINDIR}/[^/]+$")
 file(GLOB_RECURSE installed RELATIVE ${prefix} ${prefix}/*)

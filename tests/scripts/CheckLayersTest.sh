@@ -51,6 +51,7 @@ expect "mesh includes gl" 1 "$fixture/mesh/Tool.cpp:1: mesh may not include gl" 
   'mesh/Tool.cpp=#include "gl/glExtension.h"' 'gl/glExtension.h=#pragma once'
 expect "a folder without a rule" 1 "$fixture/audio: no layering rule" \
   'audio/Beep.cpp=#include "math/Vectors.h"'
+expect "no folder at all" 1 "found no source folders in $fixture to check"
 
 if [ ${#failures[@]} -ne 0 ]; then
   printf 'FAILED: %s\n' "${failures[@]}"

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <random>
 #include <stdexcept>
 #include <stdlib.h>
 #include <string>
@@ -16,12 +17,29 @@ public:
     explicit TemporaryFolder(const std::string& prefix, const std::filesystem::path& base =
                                                             std::filesystem::temp_directory_path())
     {
+#ifdef _WIN32
+        // No mkdtemp: random names until one is a folder no one had.
+        std::random_device random;
+        for (int attempt = 0; attempt < 100 && folder.empty(); ++attempt)
+        {
+            const std::filesystem::path name = base / (prefix + "-" + std::to_string(random()));
+            if (std::filesystem::create_directory(name))
+            {
+                folder = name;
+            }
+        }
+        if (folder.empty())
+        {
+            throw std::runtime_error("cannot make a folder in " + base.string());
+        }
+#else
         std::string pattern = (base / (prefix + "-XXXXXX")).string();
         if (mkdtemp(pattern.data()) == nullptr)
         {
             throw std::runtime_error("mkdtemp " + pattern + ": " + std::strerror(errno));
         }
         folder = pattern;
+#endif
     }
     ~TemporaryFolder()
     {
@@ -31,7 +49,10 @@ public:
     TemporaryFolder(const TemporaryFolder&) = delete;
     TemporaryFolder& operator=(const TemporaryFolder&) = delete;
 
-    const std::filesystem::path& path() const { return folder; }
+    const std::filesystem::path& path() const
+    {
+        return folder;
+    }
 
 private:
     std::filesystem::path folder;

@@ -1,5 +1,8 @@
 // A swept joint beside the same joint built of circles square to the tangent, seen side on.
 #include "Figures.h"
+#include "Lines.h"
+#include "Painter.h"
+#include "Panels.h"
 #include "Tube.h"
 #include "View.h"
 #include "geometry/Pipe.h"
@@ -18,9 +21,7 @@ namespace
 constexpr float radius = 0.5f;
 constexpr int cornerIndex = 2;
 constexpr int circleSteps = 32;
-const Vector2 panelSize{360, 300};
-constexpr float titleHeight = 30;
-constexpr float captionHeight = 30;
+const Panels panels({360, 300});
 
 // Two unit segments along +z to the corner at (0, 0, 2), then two turned by the angle in the
 // plane y = 0.
@@ -47,11 +48,11 @@ float widthAtJoint(const Tube& tube)
     return (highest - lowest) / (2 * radius);
 }
 
-void drawPanel(Svg& svg, View view, const Tube& tube, const Vector2& corner, float scale,
+void drawPanel(Svg& svg, View view, const Tube& tube, int panel, float scale,
                const std::string& title, bool withNormals)
 {
-    svg.text({corner.x + panelSize.x / 2, corner.y + 20}, title, "text-anchor=\"middle\"");
-    view.place(ringPoints(tube), {corner.x, corner.y + titleHeight}, panelSize, scale);
+    panels.title(svg, panel, title);
+    view.place(ringPoints(tube), panels.picture(panel), panels.pictureSize(), scale);
     drawSurface(svg, view, tube, 1, 1);
     for (const auto& ring : tube.rings)
     {
@@ -66,8 +67,7 @@ void drawPanel(Svg& svg, View view, const Tube& tube, const Vector2& corner, flo
     std::ostringstream caption;
     caption << "width at the joint: " << std::fixed << std::setprecision(2) << widthAtJoint(tube)
             << " x the diameter";
-    svg.text({corner.x + panelSize.x / 2, corner.y + titleHeight + panelSize.y + 20}, caption.str(),
-             "text-anchor=\"middle\" font-size=\"13\"");
+    panels.caption(svg, panel, caption.str());
 }
 
 } // namespace
@@ -82,12 +82,9 @@ Svg bendFigure(float turnDegrees)
     // Seen from +y: the first segment runs to the right, the bend turns upwards.
     const View side({0, 0, 1}, {1, 0, 0});
     // One scale for both, so their widths compare on the page.
-    const float scale = side.scaleToFit(ringPoints(swept), panelSize) * 0.8f;
-    Svg svg(static_cast<int>(2 * panelSize.x),
-            static_cast<int>(titleHeight + panelSize.y + captionHeight));
-    drawPanel(svg, side, swept, {0, 0}, scale, "Pipe: each ring pushed onto the bisecting plane",
-              true);
-    drawPanel(svg, side, square, {panelSize.x, 0}, scale, "circles set square to the tangent",
-              false);
+    const float scale = side.scaleToFit(ringPoints(swept), panels.pictureSize()) * 0.8f;
+    Svg svg = panels.page(2);
+    drawPanel(svg, side, swept, 0, scale, "Pipe: each ring pushed onto the bisecting plane", true);
+    drawPanel(svg, side, square, 1, scale, "circles set square to the tangent", false);
     return svg;
 }

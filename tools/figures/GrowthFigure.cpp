@@ -1,6 +1,9 @@
 // One growth step side on: the pipe before addPathPoint and after it, the two rings it computed
 // marked.
 #include "Figures.h"
+#include "Lines.h"
+#include "Painter.h"
+#include "Panels.h"
 #include "Tube.h"
 #include "View.h"
 #include "geometry/Pipe.h"
@@ -12,8 +15,7 @@
 namespace
 {
 
-const Vector2 panelSize{360, 280};
-constexpr float titleHeight = 30;
+const Panels panels({360, 280});
 constexpr float legendHeight = 45;
 constexpr int pointsBefore = 5;
 const std::string unchanged = "stroke=\"#604000\" stroke-width=\"1.5\"";
@@ -44,14 +46,12 @@ Svg growthFigure()
     const Tube after = tubeOf(pipe);
 
     const View side({0, 0, 1}, {1, 0, 0});
-    const float scale = side.scaleToFit(ringPoints(after), panelSize) * 0.9f;
-    Svg svg(static_cast<int>(2 * panelSize.x),
-            static_cast<int>(titleHeight + panelSize.y + legendHeight));
+    const float scale = side.scaleToFit(ringPoints(after), panels.pictureSize()) * 0.9f;
+    Svg svg = panels.page(2, legendHeight);
 
     View left = side;
-    left.place(ringPoints(after), {0, titleHeight}, panelSize, scale);
-    svg.text({panelSize.x / 2, 20}, "before: the last ring on the end plane",
-             "text-anchor=\"middle\"");
+    left.place(ringPoints(after), panels.picture(0), panels.pictureSize(), scale);
+    panels.title(svg, 0, "before: the last ring on the end plane");
     drawSurface(svg, left, before, 1, 1);
     for (int i = 0; i < pointsBefore; ++i)
     {
@@ -60,9 +60,8 @@ Svg growthFigure()
     drawPath(svg, left, before.path);
 
     View right = side;
-    right.place(ringPoints(after), {panelSize.x, titleHeight}, panelSize, scale);
-    svg.text({panelSize.x * 1.5f, 20}, "after addPathPoint: two rings computed",
-             "text-anchor=\"middle\"");
+    right.place(ringPoints(after), panels.picture(1), panels.pictureSize(), scale);
+    panels.title(svg, 1, "after addPathPoint: two rings computed");
     drawSurface(svg, right, after, 1, 1);
     for (int i = 0; i < pointsBefore - 1; ++i)
     {
@@ -73,7 +72,7 @@ Svg growthFigure()
     drawLine(svg, right, after.rings[pointsBefore], appended);
     drawPath(svg, right, after.path);
 
-    const float legend = titleHeight + panelSize.y + 18;
+    const float legend = panels.bottom() + 18;
     svg.text({20, legend}, "red: the former last ring, moved from the end plane (dashed) onto the",
              "font-size=\"13\" fill=\"#d02020\"");
     svg.text({20, legend + 17}, "bisecting plane; blue: the new last ring, on the new end plane",

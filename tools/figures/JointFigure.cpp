@@ -1,7 +1,9 @@
 // The mesh tool's three joints, from above, each drawn from its own rings: a mitre within the
 // limit, an arc where the limit refuses one, a ball where the segments are too short for either.
 #include "Figures.h"
+#include "Lines.h"
 #include "Painter.h"
+#include "Panels.h"
 #include "Tube.h"
 #include "View.h"
 #include "geometry/Shapes.h"
@@ -17,9 +19,7 @@
 namespace
 {
 
-const Vector2 panelSize{300, 300};
-constexpr float titleHeight = 30;
-constexpr float captionHeight = 30;
+const Panels panels({300, 300});
 constexpr float tubeRadius = 0.4f;
 constexpr int sides = 24;
 
@@ -30,7 +30,7 @@ struct JointPanel
     const char* title;
 };
 
-const JointPanel panels[] = {
+const JointPanel joints[] = {
     {100, 4, "a mitre: 100 degrees"},
     {165, 4, "an arc: 165 degrees"},
     {165, 1.5f, "a ball: 165 degrees, a short segment"},
@@ -90,7 +90,7 @@ std::string captionOf(const Tube& tube, const JointShape& joint)
     return text.str();
 }
 
-void drawPanel(Svg& svg, const JointPanel& panel, const Vector2& corner)
+void drawPanel(Svg& svg, const JointPanel& panel, int index)
 {
     const SweepPath path = turnPath(panel);
     const Tube tube = sweptTube(path);
@@ -99,8 +99,8 @@ void drawPanel(Svg& svg, const JointPanel& panel, const Vector2& corner)
     const std::vector<Vector3> corners = {narrowed(path.points[0]), narrowed(path.points[1]),
                                           narrowed(path.points[2])};
     points.insert(points.end(), corners.begin(), corners.end());
-    view.place(points, {corner.x, corner.y + titleHeight}, panelSize,
-               view.scaleToFit(points, panelSize) * 0.9f);
+    view.place(points, panels.picture(index), panels.pictureSize(),
+               view.scaleToFit(points, panels.pictureSize()) * 0.9f);
     Painter painter(view);
     painter.addTube(tube, 1, 1);
     painter.paint(svg);
@@ -111,20 +111,18 @@ void drawPanel(Svg& svg, const JointPanel& panel, const Vector2& corner)
     drawPath(svg, view, corners);
 
     const JointShape joint = jointAt(path, 1, false, defaultMitreLimit, sides, {0, 0, 1});
-    svg.text({corner.x + panelSize.x / 2, corner.y + 20}, panel.title, "text-anchor=\"middle\"");
-    svg.text({corner.x + panelSize.x / 2, corner.y + titleHeight + panelSize.y + 20},
-             captionOf(tube, joint), "text-anchor=\"middle\" font-size=\"13\"");
+    panels.title(svg, index, panel.title);
+    panels.caption(svg, index, captionOf(tube, joint));
 }
 
 } // namespace
 
 Svg jointFigure()
 {
-    Svg svg(static_cast<int>(3 * panelSize.x),
-            static_cast<int>(titleHeight + panelSize.y + captionHeight));
-    for (std::size_t i = 0; i < std::size(panels); ++i)
+    Svg svg = panels.page(static_cast<int>(std::size(joints)));
+    for (std::size_t i = 0; i < std::size(joints); ++i)
     {
-        drawPanel(svg, panels[i], {panelSize.x * float(i), 0});
+        drawPanel(svg, joints[i], static_cast<int>(i));
     }
     return svg;
 }

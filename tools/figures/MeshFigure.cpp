@@ -2,6 +2,7 @@
 // on a closed loop the seam, every ring's first point, closing on itself.
 #include "Figures.h"
 #include "Painter.h"
+#include "Panels.h"
 #include "Tube.h"
 #include "View.h"
 #include "geometry/Shapes.h"
@@ -16,9 +17,7 @@
 namespace
 {
 
-const Vector2 panelSize{360, 320};
-constexpr float titleHeight = 30;
-constexpr float captionHeight = 30;
+const Panels panels({360, 320});
 constexpr float tubeRadius = 0.4f;
 const std::string rimOutline = "stroke=\"#604000\" stroke-width=\"0.8\" stroke-linejoin=\"round\"";
 const std::string seamStroke = "stroke=\"#d02020\" stroke-width=\"2.5\"";
@@ -53,18 +52,7 @@ void addCap(Painter& painter, const Vector3& centre, const std::vector<Vector3>&
     }
 }
 
-void title(Svg& svg, const Vector2& corner, const std::string& text)
-{
-    svg.text({corner.x + panelSize.x / 2, corner.y + 20}, text, "text-anchor=\"middle\"");
-}
-
-void caption(Svg& svg, const Vector2& corner, const std::string& text)
-{
-    svg.text({corner.x + panelSize.x / 2, corner.y + titleHeight + panelSize.y + 20}, text,
-             "text-anchor=\"middle\" font-size=\"13\"");
-}
-
-void drawCappedTube(Svg& svg, const Vector2& corner)
+void drawCappedTube(Svg& svg, int panel)
 {
     // A quarter turn, seen from beside its start so that cap faces the viewer.
     const SweepPath path = sweepPathOf({{0, 0, 0}, {0, 0, 1.5f}, {1.5f, 0, 1.5f}});
@@ -72,8 +60,8 @@ void drawCappedTube(Svg& svg, const Vector2& corner)
     const Tube tube = sweptTube(path, 16, false, twist);
     View view = View::lookingAlong({-0.8f, 0.6f, -0.9f}, {0, 1, 0});
     const std::vector<Vector3> points = ringPoints(tube);
-    view.place(points, {corner.x, corner.y + titleHeight}, panelSize,
-               view.scaleToFit(points, panelSize) * 0.8f);
+    view.place(points, panels.picture(panel), panels.pictureSize(),
+               view.scaleToFit(points, panels.pictureSize()) * 0.8f);
 
     Painter painter(view);
     painter.addTube(tube, 1, 1);
@@ -83,8 +71,8 @@ void drawCappedTube(Svg& svg, const Vector2& corner)
     addCap(painter, tube.path.back(), tube.rings.back(), forwards.normalize());
     painter.paint(svg);
 
-    title(svg, corner, "an open path: a flat cap at each end");
-    caption(svg, corner, "a fan from the end point to its ring");
+    panels.title(svg, panel, "an open path: a flat cap at each end");
+    panels.caption(svg, panel, "a fan from the end point to its ring");
 }
 
 // A trefoil knot: a closed path that winds in three dimensions, so the frame carried round it
@@ -101,7 +89,7 @@ std::vector<Vector3> trefoil(int points)
     return knot;
 }
 
-void drawClosedLoop(Svg& svg, const Vector2& corner)
+void drawClosedLoop(Svg& svg, int panel)
 {
     const SweepPath path = sweepPathOf(trefoil(90));
     double twist = 0;
@@ -109,8 +97,8 @@ void drawClosedLoop(Svg& svg, const Vector2& corner)
     // From below: on this knot the seam runs along the underside.
     View view = View::lookingAlong({0, 0, -1}, {0, 1, 0});
     const std::vector<Vector3> points = ringPoints(tube);
-    view.place(points, {corner.x, corner.y + titleHeight}, panelSize,
-               view.scaleToFit(points, panelSize) * 0.95f);
+    view.place(points, panels.picture(panel), panels.pictureSize(),
+               view.scaleToFit(points, panels.pictureSize()) * 0.95f);
 
     Painter painter(view);
     painter.addTube(tube, 1, 1);
@@ -123,17 +111,16 @@ void drawClosedLoop(Svg& svg, const Vector2& corner)
     std::ostringstream text;
     text << "the seam in red: " << std::fixed << std::setprecision(1) << std::fabs(twist) * RAD2DEG
          << " degrees of twist spread evenly";
-    title(svg, corner, "a closed loop, from below: ring 0 again at the end");
-    caption(svg, corner, text.str());
+    panels.title(svg, panel, "a closed loop, from below: ring 0 again at the end");
+    panels.caption(svg, panel, text.str());
 }
 
 } // namespace
 
 Svg meshFigure()
 {
-    Svg svg(static_cast<int>(2 * panelSize.x),
-            static_cast<int>(titleHeight + panelSize.y + captionHeight));
-    drawCappedTube(svg, {0, 0});
-    drawClosedLoop(svg, {panelSize.x, 0});
+    Svg svg = panels.page(2);
+    drawCappedTube(svg, 0);
+    drawClosedLoop(svg, 1);
     return svg;
 }

@@ -1,6 +1,8 @@
 // Sorts faces and strokes by their mean depth and writes them far to near.
 #include "Painter.h"
 
+#include "Unit.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -16,11 +18,6 @@ std::vector<int> everyNth(int count, int step)
     }
     picked.push_back(count - 1);
     return picked;
-}
-
-Vector3 unit(Vector3 v)
-{
-    return v.normalize();
 }
 
 } // namespace
@@ -113,4 +110,11 @@ void Painter::paint(Svg& svg)
         }
     }
     items.clear();
+}
+
+void drawSurface(Svg& svg, const View& view, const Tube& tube, int ringStep, int pointStep)
+{
+    Painter painter(view);
+    painter.addTube(tube, ringStep, pointStep);
+    painter.paint(svg);
 }

@@ -44,3 +44,6 @@ private:
     Vector3 outward;
     std::vector<Item> items;
 };
+
+// The tube alone as shaded faces, painted at once; see Painter::addTube.
+void drawSurface(Svg& svg, const View& view, const Tube& tube, int ringStep, int pointStep);

@@ -1,5 +1,7 @@
 // The demo's whole pipe from above, grown point by point from its one-point seed as the demo does.
 #include "Figures.h"
+#include "Lines.h"
+#include "Painter.h"
 #include "Tube.h"
 #include "View.h"
 #include "geometry/Pipe.h"

@@ -4,6 +4,39 @@
 #include <cmath>
 #include <iomanip>
 
+namespace
+{
+
+// The characters markup would take for its own; an apostrophe is left as it is, since no
+// attribute here is quoted with one.
+std::string escaped(const std::string& text)
+{
+    std::string out;
+    for (char c : text)
+    {
+        switch (c)
+        {
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '&':
+            out += "&amp;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
 Svg::Svg(int width, int height) : width(width), height(height)
 {
     body << std::fixed << std::setprecision(1);
@@ -69,7 +102,7 @@ void Svg::text(const Vector2& at, const std::string& text, const std::string& at
 {
     body << "<text x=\"";
     number(at.x) << "\" y=\"";
-    number(at.y) << "\" " << attributes << '>' << text << "</text>\n";
+    number(at.y) << "\" " << attributes << '>' << escaped(text) << "</text>\n";
 }
 
 std::string Svg::document() const

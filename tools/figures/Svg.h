@@ -17,6 +17,7 @@ public:
     void polyline(const std::vector<Vector2>& points, const std::string& attributes);
     void line(const Vector2& from, const Vector2& to, const std::string& attributes);
     void circle(const Vector2& centre, float radius, const std::string& attributes);
+    // `text` is plain: a <, >, & or " in it is written as its entity.
     void text(const Vector2& at, const std::string& text, const std::string& attributes);
 
     std::string document() const;

@@ -1,21 +1,11 @@
-// Builds the tubes the figures compare and draws them as shaded faces, rings, path and normals.
+// Builds the tubes the figures compare: the sweep's own, and circles square to the tangent.
 #include "Tube.h"
 
-#include "Painter.h"
+#include "Unit.h"
 #include "geometry/RingStep.h"
 #include "math/Matrices.h"
 
 #include <iterator>
-
-namespace
-{
-
-Vector3 unit(Vector3 v)
-{
-    return v.normalize();
-}
-
-} // namespace
 
 Tube tubeOf(const Pipe& pipe)
 {
@@ -75,44 +65,4 @@ std::vector<Vector3> ringPoints(const Tube& tube)
         points.insert(points.end(), ring.begin(), ring.end());
     }
     return points;
-}
-
-void drawSurface(Svg& svg, const View& view, const Tube& tube, int ringStep, int pointStep)
-{
-    Painter painter(view);
-    painter.addTube(tube, ringStep, pointStep);
-    painter.paint(svg);
-}
-
-void drawLine(Svg& svg, const View& view, const std::vector<Vector3>& points,
-              const std::string& attributes)
-{
-    std::vector<Vector2> line;
-    for (const Vector3& p : points)
-    {
-        line.push_back(view.project(p));
-    }
-    svg.polyline(line, attributes);
-}
-
-void drawPath(Svg& svg, const View& view, const std::vector<Vector3>& path)
-{
-    drawLine(svg, view, path, "stroke=\"#ff8000\" stroke-width=\"2\"");
-    for (const Vector3& p : path)
-    {
-        svg.circle(view.project(p), 3, "fill=\"#00e0e0\" stroke=\"#006060\" stroke-width=\"0.8\"");
-    }
-}
-
-void drawNormals(Svg& svg, const View& view, const Tube& tube, int index,
-                 const std::vector<int>& points, float length)
-{
-    for (int j : points)
-    {
-        const Vector3& q = tube.rings[index][j];
-        const Vector2 from = view.project(q);
-        const Vector2 to = view.project(q + tube.normals[index][j] * length);
-        svg.line(from, to, "stroke=\"#1060d0\" stroke-width=\"2\"");
-        svg.circle(to, 2.5f, "fill=\"#1060d0\"");
-    }
 }

@@ -1,13 +1,10 @@
 // A tube as the figures draw it: its path and its rings, with a unit normal per ring point.
 #pragma once
 
-#include "Svg.h"
-#include "View.h"
 #include "geometry/Pipe.h"
 #include "math/Vectors.h"
 #include "mesh/TubeSweep.h"
 
-#include <string>
 #include <vector>
 
 using Rings = std::vector<std::vector<Vector3>>;
@@ -28,13 +25,3 @@ Tube squareToTangent(const std::vector<Vector3>& path, const std::vector<Vector3
 
 // Every point of every ring, for fitting a view to the tube.
 std::vector<Vector3> ringPoints(const Tube& tube);
-
-// The tube alone as shaded faces; see Painter::addTube.
-void drawSurface(Svg& svg, const View& view, const Tube& tube, int ringStep, int pointStep);
-void drawLine(Svg& svg, const View& view, const std::vector<Vector3>& points,
-              const std::string& attributes);
-// Orange segments and cyan points, as the demo draws its path.
-void drawPath(Svg& svg, const View& view, const std::vector<Vector3>& path);
-// The normals of ring `index` at the given points, as strokes of the given scene length.
-void drawNormals(Svg& svg, const View& view, const Tube& tube, int index,
-                 const std::vector<int>& points, float length);

@@ -7,6 +7,7 @@
 #include <iostream>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,12 +25,32 @@ const std::vector<std::pair<std::string, std::function<Svg()>>> figures = {
     {"joints.svg", jointFigure},
 };
 
+// The figure's SVG, or empty, with the reason on standard error, when the code it is drawn from
+// no longer gives what it shows.
+std::string document(const std::string& name, const std::function<Svg()>& draw)
+{
+    try
+    {
+        return draw().document();
+    }
+    catch (const std::exception& error)
+    {
+        std::cerr << "cannot draw " << name << ": " << error.what() << '\n';
+        return "";
+    }
+}
+
 int write(const std::filesystem::path& folder)
 {
     for (const auto& [name, draw] : figures)
     {
+        const std::string drawn = document(name, draw);
+        if (drawn.empty())
+        {
+            return 1;
+        }
         std::ofstream out(folder / name);
-        out << draw().document();
+        out << drawn;
         if (!out.flush())
         {
             std::cerr << "cannot write " << (folder / name).string() << '\n';
@@ -51,7 +72,7 @@ int check(const std::filesystem::path& folder)
         std::ostringstream committed;
         committed << in.rdbuf();
         // Exact: the sweep's results are kept bit for bit, and so are the figures drawn from them.
-        if (!in || committed.str() != draw().document())
+        if (!in || committed.str() != document(name, draw))
         {
             std::cerr << (folder / name).string()
                       << " is missing or not what the geometry draws now\n";

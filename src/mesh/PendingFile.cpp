@@ -1,0 +1,137 @@
+// Every signal whose default action ends the process, sent from outside or met by the run (a
+// closed pipe, a file-size or CPU limit), removes the temporary file and then ends the process
+// as the signal would have.
+//
+// Left alone: SIGKILL and SIGSTOP, which no handler sees; SIGSEGV, SIGBUS, SIGFPE, SIGILL,
+// SIGABRT, SIGSYS and SIGTRAP, which report a fault of the program itself. After such a fault
+// memory may be corrupt, the stored name with it, and an unlink could remove another file;
+// the sanitizers, debuggers and core dumps need those signals as they are. Their leftover is
+// like SIGKILL's: a file named as --help describes.
+#include "mesh/PendingFile.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+
+namespace
+{
+
+// The handler reads only these: a fixed buffer and a flag, both set with the signals held.
+char pendingName[4096];
+volatile std::sig_atomic_t pendingSet = 0;
+
+extern "C" void removePendingAndDie(int signal)
+{
+    if (pendingSet)
+    {
+        ::unlink(pendingName);
+    }
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+constexpr int stoppingSignals[] = {
+    SIGHUP,    SIGINT,  SIGQUIT,   SIGTERM, SIGPIPE, SIGALRM, SIGUSR1,
+    SIGUSR2,   SIGPROF, SIGVTALRM, SIGXCPU, SIGXFSZ, SIGIO,
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
+
+// The table, and the real-time signals, whose default also ends the process.
+sigset_t stoppingSet()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    for (int number : stoppingSignals)
+    {
+        sigaddset(&set, number);
+    }
+    for (int number = SIGRTMIN; number <= SIGRTMAX; ++number)
+    {
+        sigaddset(&set, number);
+    }
+    return set;
+}
+
+class SignalsHeld
+{
+public:
+    SignalsHeld()
+    {
+        const sigset_t held = stoppingSet();
+        sigprocmask(SIG_BLOCK, &held, &previous);
+    }
+    ~SignalsHeld() { sigprocmask(SIG_SETMASK, &previous, nullptr); }
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+private:
+    sigset_t previous;
+};
+
+// A signal the caller chose to ignore (as a shell does for background jobs) stays ignored.
+void catchStoppingSignals()
+{
+    struct sigaction handling = {};
+    handling.sa_handler = removePendingAndDie;
+    handling.sa_mask = stoppingSet(); // one handler at a time: the first signal ends the run
+    handling.sa_flags = SA_RESTART;
+    for (int number = 1; number <= SIGRTMAX; ++number)
+    {
+        struct sigaction current = {};
+        if (sigismember(&handling.sa_mask, number) == 1 &&
+            sigaction(number, nullptr, &current) == 0 && current.sa_handler != SIG_IGN)
+        {
+            sigaction(number, &handling, nullptr);
+        }
+    }
+}
+
+} // namespace
+
+int createPending(std::string& name)
+{
+    if (name.size() >= sizeof pendingName)
+    {
+        errno = ENAMETOOLONG;
+        return -1;
+    }
+    const SignalsHeld held;
+    // mkstemp opens with O_CREAT | O_EXCL: never an existing file, never through a link.
+    const int fd = ::mkstemp(name.data());
+    if (fd >= 0)
+    {
+        std::memcpy(pendingName, name.c_str(), name.size() + 1);
+        pendingSet = 1;
+        catchStoppingSignals();
+    }
+    return fd;
+}
+
+int renamePending(const std::string& to)
+{
+    const SignalsHeld held;
+    const int renamed = std::rename(pendingName, to.c_str());
+    if (renamed == 0)
+    {
+        pendingSet = 0;
+    }
+    return renamed;
+}
+
+void removePending()
+{
+    const SignalsHeld held;
+    if (pendingSet)
+    {
+        ::unlink(pendingName);
+        pendingSet = 0;
+    }
+}

@@ -1,0 +1,46 @@
+// Counting warnings per kind, and the line that stands for those not shown.
+#include "mesh/Warnings.h"
+
+#include <algorithm>
+#include <ostream>
+
+void Warnings::warn(std::string_view kind, const std::string& where, std::string_view text)
+{
+    auto found = std::find_if(kinds.begin(), kinds.end(),
+                              [&](const Kind& known) { return known.name == kind; });
+    if (found == kinds.end())
+    {
+        found = kinds.insert(kinds.end(), Kind{std::string(kind), 0});
+    }
+    if (++found->count <= shownPerKind)
+    {
+        out << where << ": warning: " << text << "\n";
+    }
+}
+
+void Warnings::summarize()
+{
+    for (const Kind& kind : kinds)
+    {
+        if (kind.count > shownPerKind)
+        {
+            out << "tubesweep-mesh: warning: ... and " << kind.count - shownPerKind << " more "
+                << kind.name << "\n";
+        }
+    }
+    kinds.clear();
+}
+
+std::string linesOf(const std::vector<std::uint64_t>& lines)
+{
+    std::string text = lines.size() == 1 ? "line " : "lines ";
+    for (std::size_t i = 0; i < lines.size() && i < linesNamed; ++i)
+    {
+        text += (i > 0 ? ", " : "") + std::to_string(lines[i]);
+    }
+    if (lines.size() > linesNamed)
+    {
+        text += " and " + std::to_string(lines.size() - linesNamed) + " more";
+    }
+    return text;
+}
