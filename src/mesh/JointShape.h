@@ -29,6 +29,7 @@ struct JointShape
     double cosine = 1, sine = 0; // of the turn
     double bendRadius = 0;       // the arc's; 0 for a ball joint
     std::size_t steps = 0;       // rings - 1: more than 0 for arcs and ball joints only
+    double roll = 0; // a ball's turn of the section about the path, spread over its rings
 
     double tangentLength() const; // from the point to where the arc meets each segment
 };

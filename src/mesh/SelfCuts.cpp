@@ -78,7 +78,9 @@ void writeCutReport(const std::string& file, const SweepPath& path,
 {
     const auto fail = [&](int error)
     { throw IoError("cannot write " + file + ": " + std::strerror(error)); };
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::fopen(file.c_str(), "w"), std::fclose);
+    // In binary, so the report has the same line ends on every platform.
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::fopen(file.c_str(), "wb"),
+                                                        std::fclose);
     if (!out)
     {
         fail(errno);

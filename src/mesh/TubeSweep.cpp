@@ -5,15 +5,53 @@
 #include "geometry/RingStep.h"
 #include "math/Matrices.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
 namespace
 {
 
+constexpr double pi = 3.14159265358979323846;
+
 double distance(const Vector3d& a, const Vector3d& b)
 {
     return (b - a).length();
+}
+
+// The turn about the path that puts a ball's axis, at `axisAngle` in the contour's plane, midway
+// between the contour's points and their opposites: a point on the axis would stay put through
+// every ring of the ball, one position for many vertices and faces of no area.
+double rollOffAxis(const std::vector<Vector3>& contour, double axisAngle)
+{
+    std::vector<double> offsets; // of the points and their opposites from the axis
+    for (const Vector3& q : contour)
+    {
+        const double angle = std::atan2(double(q.y), double(q.x));
+        for (const double point : {angle, angle + pi})
+        {
+            offsets.push_back(std::remainder(point - axisAngle, 2 * pi));
+        }
+    }
+    std::sort(offsets.begin(), offsets.end());
+    offsets.push_back(offsets.front() + 2 * pi);
+    double widest = 0;
+    for (std::size_t i = 0; i + 1 < offsets.size(); ++i)
+    {
+        widest = std::max(widest, offsets[i + 1] - offsets[i]);
+    }
+    // Of the gaps about as wide as the widest (float leaves a sliver between a point and
+    // another's opposite), the middle of the one nearest the axis.
+    double nearest = pi;
+    for (std::size_t i = 0; i + 1 < offsets.size(); ++i)
+    {
+        if (offsets[i + 1] - offsets[i] > widest / 2)
+        {
+            const double middle = std::remainder((offsets[i] + offsets[i + 1]) / 2, 2 * pi);
+            nearest = std::fabs(middle) < std::fabs(nearest) ? middle : nearest;
+        }
+    }
+    return -nearest;
 }
 
 } // namespace
@@ -57,7 +95,13 @@ Vector3d TubeSweep::segment(std::size_t from) const
 // Straight back, the turn is about the frame's v: the ball's half sphere lies towards -u.
 JointShape TubeSweep::jointFor(std::size_t at, const Frame& arriving) const
 {
-    return jointAt(path, at, closed, mitreLimit, contour.size(), arriving.v);
+    JointShape joint = jointAt(path, at, closed, mitreLimit, contour.size(), arriving.v);
+    if (joint.kind == JointKind::ball)
+    {
+        joint.roll = rollOffAxis(
+            contour, std::atan2(joint.axis.dot(arriving.v), joint.axis.dot(arriving.u)));
+    }
+    return joint;
 }
 
 // Ring 0 is square to the segment that arrives at it: the first one, or the closing one. The
@@ -81,10 +125,22 @@ TubeSweep::Frame TubeSweep::carried(const Frame& from, const JointShape& through
     {
         return from;
     }
-    Vector3d u = rotated(from.u, through.axis, through.cosine, through.sine);
+    const Vector3d rolled = turnedAbout(from, through.incoming, through.roll).u;
+    Vector3d u = rotated(rolled, through.axis, through.cosine, through.sine);
     u = u - through.outgoing * u.dot(through.outgoing);
     u.normalize();
     return {u, through.outgoing.cross(u)};
+}
+
+TubeSweep::Frame TubeSweep::turnedAbout(const Frame& frame, const Vector3d& axis, double angle)
+{
+    if (angle == 0)
+    {
+        return frame;
+    }
+    const double c = std::cos(angle);
+    const double s = std::sin(angle);
+    return {rotated(frame.u, axis, c, s), rotated(frame.v, axis, c, s)};
 }
 
 // The seam's twist undone a step at a time: none at ring 0, all of it by the closing ring.
@@ -111,7 +167,9 @@ Vector3d TubeSweep::makeOffsets(std::size_t step)
     {
         // Ring `step` of `steps`: the section turned by its share of the turn, on the arc (a
         // ball's arc has no radius, so every ring is centred on the point).
-        const double angle = joint.turn * double(step) / double(joint.steps);
+        const double share = double(step) / double(joint.steps);
+        turned = turnedAbout(turned, joint.incoming, joint.roll * share);
+        const double angle = joint.turn * share;
         const double c = std::cos(angle);
         const double s = std::sin(angle);
         turned = {rotated(turned.u, joint.axis, c, s), rotated(turned.v, joint.axis, c, s)};

@@ -64,6 +64,8 @@ private:
     Frame firstFrame() const;
     // The frame at point `at` of a closed loop, turned back by its share of the seam's twist.
     Frame untwisted(std::size_t at) const;
+    // The frame turned about the unit axis by `angle` radians.
+    static Frame turnedAbout(const Frame& frame, const Vector3d& axis, double angle);
     // Ring `step` of the current joint, round its centre, into `offsets`; returns the centre.
     Vector3d makeOffsets(std::size_t step);
     // Those offsets placed round `centre`, with their normals and u.
