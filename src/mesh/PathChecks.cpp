@@ -115,7 +115,11 @@ void preparePath(SweepPath& path, const PathRules& rules, Warnings& warnings)
     }
     checkPath(path, rules.closed, warnings);
     checkMagnitudes(path, rules.mitreLimit, warnings);
-    const std::vector<CutPlace> places = findCutPlaces(path, rules.closed, rules.mitreLimit);
+}
+
+void reportCutPlaces(const SweepPath& path, const std::vector<CutPlace>& places,
+                     const PathRules& rules, Warnings& warnings)
+{
     warnCutPlaces(warnings, path, places);
     if (!rules.report.empty())
     {

@@ -2,9 +2,11 @@
 #pragma once
 
 #include "mesh/JointShape.h"
+#include "mesh/SelfCuts.h"
 #include "mesh/SweepPath.h"
 
 #include <string>
+#include <vector>
 
 class Warnings;
 
@@ -22,7 +24,11 @@ struct PathRules
     bool strict = false;   // any such place is an input error
 };
 
-// The path made ready to sweep: moved when asked, checked, its magnitudes checked against what
-// float output holds, and the places where its tube cuts itself warned about and reported;
-// with `strict`, any such place throws InputError.
+// The path made ready to sweep: moved when asked, checked, and its magnitudes checked against
+// what float output holds.
 void preparePath(SweepPath& path, const PathRules& rules, Warnings& warnings);
+
+// The places where the tube cuts itself (findCutPlaces) warned about and reported as the rules
+// ask; with `strict`, any place throws InputError.
+void reportCutPlaces(const SweepPath& path, const std::vector<CutPlace>& places,
+                     const PathRules& rules, Warnings& warnings);

@@ -45,9 +45,9 @@ std::uint64_t mixed(const Cell& c)
     return h ^ (h >> 31);
 }
 
-std::uint32_t fingerprintOf(const Cell& c)
+std::uint32_t fingerprintOf(std::uint64_t mix)
 {
-    return std::uint32_t(mixed(c) >> 32);
+    return std::uint32_t(mix >> 32);
 }
 
 // The distance between segments p0-p1 and q0-q1.
@@ -157,7 +157,7 @@ private:
                 static_cast<std::int32_t>(std::floor(q.z))};
     }
 
-    std::size_t bucketOf(const Cell& c) const { return mixed(c) & (bucketStarts.size() - 2); }
+    std::size_t bucketOf(std::uint64_t mix) const { return mix & (bucketStarts.size() - 2); }
 
     // Each piece, in a pass that counts the pieces of every bucket and one that files them.
     template <typename Visit> void forEachPiece(Visit visit) const
@@ -167,8 +167,8 @@ private:
             const std::size_t count = pieceCount(s);
             for (std::size_t j = 0; j < count; ++j)
             {
-                const Cell cell = cellOf(pieceMiddle(s, j, count));
-                visit(Piece{std::uint32_t(s), fingerprintOf(cell)}, cell);
+                const std::uint64_t mix = mixed(cellOf(pieceMiddle(s, j, count)));
+                visit(Piece{std::uint32_t(s), fingerprintOf(mix)}, mix);
             }
         }
     }
@@ -176,22 +176,22 @@ private:
     void file()
     {
         std::size_t total = 0;
-        forEachPiece([&](const Piece&, const Cell&) { ++total; });
+        forEachPiece([&](const Piece&, std::uint64_t) { ++total; });
         std::size_t buckets = 1;
         while (2 * buckets < total)
         {
             buckets *= 2;
         }
         bucketStarts.assign(buckets + 1, 0);
-        forEachPiece([&](const Piece&, const Cell& cell) { ++bucketStarts[bucketOf(cell) + 1]; });
+        forEachPiece([&](const Piece&, std::uint64_t mix) { ++bucketStarts[bucketOf(mix) + 1]; });
         for (std::size_t b = 1; b <= buckets; ++b)
         {
             bucketStarts[b] += bucketStarts[b - 1];
         }
         pieces.resize(total);
         // Each bucket's start moved on as it fills, then moved back.
-        forEachPiece([&](const Piece& piece, const Cell& cell)
-                     { pieces[bucketStarts[bucketOf(cell)]++] = piece; });
+        forEachPiece([&](const Piece& piece, std::uint64_t mix)
+                     { pieces[bucketStarts[bucketOf(mix)]++] = piece; });
         for (std::size_t b = buckets; b > 0; --b)
         {
             bucketStarts[b] = bucketStarts[b - 1];
@@ -206,26 +206,37 @@ private:
         return closed ? std::min(forwards, along[segments] - (along[t + 1] - along[s])) : forwards;
     }
 
-    // The segments of every piece in the 27 cells round `middle`, into `near`.
+    // The segments of every piece in the 27 cells round `middle`, into `near`. The buckets lie
+    // anywhere in memory: every cell's is looked up before any is read, so that the loads
+    // overlap rather than wait on one another.
     void gatherNeighbours(const Cell& middle, std::vector<std::uint32_t>& near) const
     {
-        near.clear();
+        constexpr int cells = 27;
+        std::uint32_t fingerprints[cells];
+        std::size_t first[cells], last[cells];
+        int c = 0;
         for (std::int32_t dx = -1; dx <= 1; ++dx)
         {
             for (std::int32_t dy = -1; dy <= 1; ++dy)
             {
-                for (std::int32_t dz = -1; dz <= 1; ++dz)
+                for (std::int32_t dz = -1; dz <= 1; ++dz, ++c)
                 {
-                    const Cell cell{middle.x + dx, middle.y + dy, middle.z + dz};
-                    const std::size_t b = bucketOf(cell);
-                    const std::uint32_t fingerprint = fingerprintOf(cell);
-                    for (std::size_t k = bucketStarts[b]; k < bucketStarts[b + 1]; ++k)
-                    {
-                        if (pieces[k].fingerprint == fingerprint)
-                        {
-                            near.push_back(pieces[k].segment);
-                        }
-                    }
+                    const std::uint64_t mix = mixed({middle.x + dx, middle.y + dy, middle.z + dz});
+                    const std::size_t b = bucketOf(mix);
+                    fingerprints[c] = fingerprintOf(mix);
+                    first[c] = bucketStarts[b];
+                    last[c] = bucketStarts[b + 1];
+                }
+            }
+        }
+        near.clear();
+        for (c = 0; c < cells; ++c)
+        {
+            for (std::size_t k = first[c]; k < last[c]; ++k)
+            {
+                if (pieces[k].fingerprint == fingerprints[c])
+                {
+                    near.push_back(pieces[k].segment);
                 }
             }
         }

@@ -4,8 +4,8 @@
 #include "mesh/JointShape.h"
 
 #include "CapturedWarnings.h"
+#include "PreparedPath.h"
 #include "SweptRings.h"
-#include "mesh/PathChecks.h"
 #include "mesh/TubeSweep.h"
 
 #include <algorithm>
@@ -156,7 +156,7 @@ TEST(JointShape, ARandomWalkHasNoVertexBeyondTheMitreLimitAndCappedWarnings)
     }
     SweepPath path = pathOf(at, std::vector<float>(at.size(), 0.3f));
     CapturedWarnings warnings;
-    preparePath(path, {false, defaultMitreLimit, false, "", false}, warnings);
+    prepareAndReport(path, {false, defaultMitreLimit, false, "", false}, warnings);
     warnings.summarize();
     const std::string text = warnings.str();
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), Warnings::shownPerKind + 1) << text;

@@ -3,9 +3,9 @@
 // error naming the file, or in rings whose every number is finite and whose every face faces
 // away from the path except at the places the tool reported.
 #include "CapturedWarnings.h"
+#include "PreparedPath.h"
 #include "SweptRings.h"
 #include "mesh/Errors.h"
-#include "mesh/PathChecks.h"
 #include "mesh/SelfCuts.h"
 
 #include <cmath>
@@ -175,7 +175,7 @@ TEST(SweepFuzz, EveryHostilePathIsAnErrorNamingTheFileOrASoundSweepAwayFromItsPl
         try
         {
             SweepPath path = readText(text, warnings);
-            preparePath(path, {closed, 4, false, "", false}, warnings);
+            prepareAndReport(path, {closed, 4, false, "", false}, warnings);
             // Where float cannot keep the radius the tool has warned; its faces may fold.
             if (warnings.str().find("float output cannot keep") != std::string::npos)
             {

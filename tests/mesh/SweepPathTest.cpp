@@ -3,8 +3,8 @@
 #include "mesh/SweepPath.h"
 
 #include "CapturedWarnings.h"
+#include "PreparedPath.h"
 #include "mesh/Errors.h"
-#include "mesh/PathChecks.h"
 #include "mesh/Warnings.h"
 
 #include <algorithm>
@@ -204,7 +204,7 @@ TEST(SweepPathChecks, WarnsAboutEveryPlaceWhereTheTubeCutsItselfTheFirstFewByLin
     {
         CapturedWarnings warnings;
         SweepPath path = readText(c.text, warnings);
-        preparePath(path, {c.closed, defaultMitreLimit, false, "", false}, warnings);
+        prepareAndReport(path, {c.closed, defaultMitreLimit, false, "", false}, warnings);
         EXPECT_EQ(warnings.str(), c.warning) << c.text;
     }
 
@@ -216,7 +216,7 @@ TEST(SweepPathChecks, WarnsAboutEveryPlaceWhereTheTubeCutsItselfTheFirstFewByLin
     }
     CapturedWarnings warnings;
     SweepPath path = readText(zigzag, warnings);
-    preparePath(path, {false, defaultMitreLimit, false, "", false}, warnings);
+    prepareAndReport(path, {false, defaultMitreLimit, false, "", false}, warnings);
     warnings.summarize();
     const std::string text = warnings.str();
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), Warnings::shownPerKind + 1);
