@@ -64,7 +64,6 @@ JointShape jointAt(const SweepPath& path, std::size_t index, bool closed, double
     const Vector3d normal = joint.incoming.cross(joint.outgoing);
     joint.sine = normal.length();
     joint.cosine = joint.incoming.dot(joint.outgoing);
-    joint.turn = std::atan2(joint.sine, joint.cosine);
     // Below this the turn's own axis is rounding; any axis square to the path turns it back.
     joint.axis = joint.sine > 1e-9 ? normal / joint.sine : fallbackAxis;
 
@@ -81,7 +80,8 @@ JointShape jointAt(const SweepPath& path, std::size_t index, bool closed, double
         return joint;
     }
     const double step = std::max(2 * pi / double(sides), finestStep);
-    joint.steps = std::max<std::size_t>(1, static_cast<std::size_t>(std::ceil(joint.turn / step)));
+    joint.steps =
+        std::max<std::size_t>(1, static_cast<std::size_t>(std::ceil(joint.turn() / step)));
     joint.bendRadius = arcBendRadii * radius;
     joint.kind = joint.tangentLength() <= room ? JointKind::arc : JointKind::ball;
     if (joint.kind == JointKind::ball)

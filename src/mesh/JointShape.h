@@ -5,6 +5,7 @@
 #include "mesh/SweepPath.h"
 #include "mesh/Vector3d.h"
 
+#include <cmath>
 #include <cstddef>
 
 // As SVG's stroke-miterlimit: the longest a mitre's tip may be, from the joint, in radii.
@@ -25,12 +26,12 @@ struct JointShape
     JointKind kind = JointKind::end;
     Vector3d incoming, outgoing; // unit
     Vector3d axis;               // unit: the turn is a right-handed rotation about it
-    double turn = 0;             // radians, 0 to pi
     double cosine = 1, sine = 0; // of the turn
     double bendRadius = 0;       // the arc's; 0 for a ball joint
     std::size_t steps = 0;       // rings - 1: more than 0 for arcs and ball joints only
     double roll = 0; // a ball's turn of the section about the path, spread over its rings
 
+    double turn() const { return std::atan2(sine, cosine); } // radians, 0 to pi
     double tangentLength() const; // from the point to where the arc meets each segment
 };
 

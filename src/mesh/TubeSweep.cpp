@@ -74,7 +74,11 @@ TubeSweep::TubeSweep(const SweepPath& path, std::vector<Vector3> contour, float 
     {
         const JointShape shape = jointFor(i, around);
         rings += shape.steps + 1;
-        around = carried(around, shape);
+        // An open path needs only the count of rings here, which the frame does not change.
+        if (closed)
+        {
+            around = carried(around, shape);
+        }
         // An arc's last ring lies on the outgoing segment, where its tangent meets it.
         lastCentre = path.points[i] + shape.outgoing * shape.tangentLength();
     }
@@ -169,7 +173,7 @@ Vector3d TubeSweep::makeOffsets(std::size_t step)
         // ball's arc has no radius, so every ring is centred on the point).
         const double share = double(step) / double(joint.steps);
         turned = turnedAbout(turned, joint.incoming, joint.roll * share);
-        const double angle = joint.turn * share;
+        const double angle = joint.turn() * share;
         const double c = std::cos(angle);
         const double s = std::sin(angle);
         turned = {rotated(turned.u, joint.axis, c, s), rotated(turned.v, joint.axis, c, s)};
@@ -205,15 +209,9 @@ void TubeSweep::placeRing(const Vector3d& centre, double travelledTo, TubeRing& 
     {
         ring.points.push_back(narrowed(centre + offset));
     }
-    ring.normals.clear();
-    for (Vector3d offset : offsets)
-    {
-        ring.normals.push_back(narrowed(offset.normalize()));
-    }
     if (repeatSeamPoint)
     {
         ring.points.push_back(ring.points.front());
-        ring.normals.push_back(ring.normals.front());
     }
     ring.u = static_cast<float>(travelledTo / length);
 }

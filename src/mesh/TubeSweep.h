@@ -14,7 +14,6 @@
 struct TubeRing
 {
     std::vector<Vector3> points;
-    std::vector<Vector3> normals; // radial: from the ring's centre towards each ring point
     Vector3 centre;
     Vector3 along;    // unit: the direction the ring's section is square to
     float radius = 0; // the tube's, at this ring
@@ -68,7 +67,7 @@ private:
     static Frame turnedAbout(const Frame& frame, const Vector3d& axis, double angle);
     // Ring `step` of the current joint, round its centre, into `offsets`; returns the centre.
     Vector3d makeOffsets(std::size_t step);
-    // Those offsets placed round `centre`, with their normals and u.
+    // Those offsets placed round `centre`, with u.
     void placeRing(const Vector3d& centre, double travelledTo, TubeRing& ring) const;
     // The distance and the frame carried on from point `at` to the next.
     void stepPast(std::size_t at);

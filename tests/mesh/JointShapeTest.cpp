@@ -63,7 +63,7 @@ TEST(JointShape, TakesAMitreThenAnArcThenABallByOneRule)
         // A middle point's segments are shared with no open end: a closed path's joint 1.
         const JointShape joint = jointAt(path, 1, true, c.mitreLimit, sides, Vector3d(0, 0, 1));
         EXPECT_EQ(joint.kind, c.kind) << c.degrees << " " << c.before << " " << c.after;
-        EXPECT_NEAR(joint.turn, c.degrees * pi / 180, 1e-9);
+        EXPECT_NEAR(joint.turn(), c.degrees * pi / 180, 1e-9);
     }
     // Beside an open end the joint may take the whole segment.
     EXPECT_EQ(jointAt(turnOf(90, 1.2, 10), 1, false, 4, sides, {0, 0, 1}).kind, JointKind::mitre);

@@ -119,13 +119,9 @@ TEST(TubeSweep, KeepsItsRadiusFarFromTheOriginAfterManyRings)
         sweep.next(ring);
         if (i % 1000 == 999)
         {
-            for (const Vector3& normal : ring.normals)
+            for (const Vector3& q : ring.points)
             {
-                for (const Vector3& q : {ring.points[0]})
-                {
-                    worst = std::max(worst, std::abs(double((q - ring.centre).length()) - 0.2) +
-                                                std::abs(double(normal.length()) - 1));
-                }
+                worst = std::max(worst, std::abs(double((q - ring.centre).length()) - 0.2));
             }
         }
     }
@@ -139,7 +135,6 @@ TEST(TubeSweep, ClosesALoopOnRingZeroExactly)
     const std::vector<TubeRing> rings = allRings(sweep);
     ASSERT_EQ(rings.size(), 301u);
     EXPECT_EQ(rings.back().points, rings.front().points);
-    EXPECT_EQ(rings.back().normals, rings.front().normals);
     EXPECT_EQ(rings.front().u, 0.0f);
     EXPECT_EQ(rings.back().u, 1.0f);
     EXPECT_EQ(rings.front().points.size(), 11u); // the v seam's point repeated

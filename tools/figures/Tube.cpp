@@ -28,7 +28,9 @@ Tube tubeOf(TubeSweep& sweep)
         sweep.next(ring);
         tube.path.push_back(ring.centre);
         tube.rings.push_back(ring.points);
-        tube.normals.push_back(ring.normals);
+        tube.normals.emplace_back();
+        radialNormals(ring.centre, ring.points.data(), ring.points.data() + ring.points.size(),
+                      std::back_inserter(tube.normals.back()));
     }
     return tube;
 }
