@@ -55,7 +55,7 @@ const std::vector<MeshFormat>& meshFormats()
          makeStlWriter},
         {"obj", "OBJ", "Wavefront OBJ (text)",
          "each position once; the surface's own normals and, with --uv, texture coordinates,\n"
-         "indexed apart: at a crease (a joint, a cap's rim) and at the seam each side has its own",
+         "indexed apart: at a crease (a mitre, a cap's rim) and at the seam each side has its own",
          false, true, true, makeObjWriter},
         {"ply", "PLY", "binary little-endian PLY",
          "one vertex a position, its normal the mean of the surfaces that meet there; with --uv\n"
