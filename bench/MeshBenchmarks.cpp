@@ -18,8 +18,8 @@ namespace fs = std::filesystem;
 namespace
 {
 
-// Each point the tool holds: position, radius and the line it came from.
-constexpr double pathBytesPerPoint = 3 * 4 + 4 + 8;
+// Each point the tool holds: position in double, radius and the line it came from.
+constexpr double pathBytesPerPoint = 3 * 8 + 4 + 8;
 
 // The helix's length; the smoke test asks for a short one.
 long helixPoints(long full)
@@ -57,8 +57,9 @@ const fs::path& helixFile(long points)
     std::FILE* file = std::fopen(path.c_str(), "w");
     for (long i = 0; i < points; ++i)
     {
+        // A pitch of 0.5 over a tube 0.4 wide: the turns never touch, so the tube is sound.
         std::fprintf(file, "%.9g %.9g %.9g\n", 5 * std::cos(0.05 * i), 5 * std::sin(0.05 * i),
-                     0.002 * i);
+                     0.004 * i);
     }
     std::fclose(file);
     made.emplace_back(points, path);

@@ -1,37 +1,37 @@
-// Line construction, printing and line-line intersection.
+// Line construction, printing and line-line intersection, made for float and double.
 #include "geometry/Line.h"
 
 #include "geometry/UndefinedVector.h"
 
 #include <iostream>
 
-Line::Line(float slope, float intercept)
+template <typename T> BasicLine<T>::BasicLine(T slope, T intercept)
 {
     set(slope, intercept);
 }
 
-Line::Line(const Vector2& direction, const Vector2& point)
+template <typename T> BasicLine<T>::BasicLine(const Vector2& direction, const Vector2& point)
 {
     set(direction, point);
 }
 
-void Line::set(const Vector3& direction, const Vector3& point)
+template <typename T> void BasicLine<T>::set(const Vector& direction, const Vector& point)
 {
     this->direction = direction;
     this->point = point;
 }
 
-void Line::set(const Vector2& direction, const Vector2& point)
+template <typename T> void BasicLine<T>::set(const Vector2& direction, const Vector2& point)
 {
-    set(Vector3(direction.x, direction.y, 0), Vector3(point.x, point.y, 0));
+    set(Vector(direction.x, direction.y, 0), Vector(point.x, point.y, 0));
 }
 
-void Line::set(float slope, float intercept)
+template <typename T> void BasicLine<T>::set(T slope, T intercept)
 {
-    set(Vector3(1, slope, 0), Vector3(0, intercept, 0));
+    set(Vector(1, slope, 0), Vector(0, intercept, 0));
 }
 
-void Line::printSelf() const
+template <typename T> void BasicLine<T>::printSelf() const
 {
     std::cout << "Line\n"
               << "====\n"
@@ -39,21 +39,24 @@ void Line::printSelf() const
               << "    Point: " << point << std::endl;
 }
 
-Vector3 Line::intersect(const Line& other) const
+template <typename T> auto BasicLine<T>::intersect(const BasicLine& other) const -> Vector
 {
-    const Vector3 c = direction.cross(other.direction);
-    const float cc = c.dot(c);
+    const Vector c = direction.cross(other.direction);
+    const T cc = c.dot(c);
     // Parallel, coincident and zero directions alike have no single meeting point.
     if (cc == 0)
     {
-        return undefinedVector();
+        return undefinedVector<T>();
     }
-    const Vector3 w = other.point - point;
-    const float t = w.cross(other.direction).dot(c) / cc;
+    const Vector w = other.point - point;
+    const T t = w.cross(other.direction).dot(c) / cc;
     return point + direction * t;
 }
 
-bool Line::isIntersected(const Line& other) const
+template <typename T> bool BasicLine<T>::isIntersected(const BasicLine& other) const
 {
-    return direction.cross(other.direction) != Vector3();
+    return direction.cross(other.direction) != Vector();
 }
+
+template class BasicLine<float>;
+template class BasicLine<double>;

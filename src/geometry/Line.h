@@ -1,29 +1,33 @@
-// An infinite line in 3D, held as a direction and one point on it.
+// An infinite line in 3D, held as a direction and one point on it, in float (Line) or double.
 #pragma once
 
 #include "math/Vectors.h"
 
-class Line
+template <typename T> class BasicLine
 {
 public:
-    Line() = default;
-    Line(float slope, float intercept); // y = slope * x + intercept in the plane z = 0
-    Line(const Vector2& direction, const Vector2& point);
+    using Vector = BasicVector3<T>;
 
-    void set(const Vector3& direction, const Vector3& point);
+    BasicLine() = default;
+    BasicLine(T slope, T intercept); // y = slope * x + intercept in the plane z = 0
+    BasicLine(const Vector2& direction, const Vector2& point);
+
+    void set(const Vector& direction, const Vector& point);
     void set(const Vector2& direction, const Vector2& point);
-    void set(float slope, float intercept);
+    void set(T slope, T intercept);
 
-    const Vector3& getDirection() const { return direction; }
-    const Vector3& getPoint() const { return point; }
+    const Vector& getDirection() const { return direction; }
+    const Vector& getPoint() const { return point; }
 
     void printSelf() const;
     // The point of this line nearest the other (their meeting point when they meet);
     // three NaNs when the directions are parallel or zero.
-    Vector3 intersect(const Line& other) const;
-    bool isIntersected(const Line& other) const;
+    Vector intersect(const BasicLine& other) const;
+    bool isIntersected(const BasicLine& other) const;
 
 private:
-    Vector3 direction; // any length, never normalised
-    Vector3 point;
+    Vector direction; // any length, never normalised
+    Vector point;
 };
+
+using Line = BasicLine<float>;

@@ -1,91 +1,95 @@
-// Plane construction, distances, normalisation and intersections with lines and planes.
+// Plane construction, distances, normalisation and intersections with lines and planes, made
+// for float and double.
 #include "geometry/Plane.h"
 
 #include "geometry/UndefinedVector.h"
 
 #include <iostream>
 
-Plane::Plane(float a, float b, float c, float d)
+template <typename T> BasicPlane<T>::BasicPlane(T a, T b, T c, T d)
 {
     set(a, b, c, d);
 }
 
-Plane::Plane(const Vector3& normal, const Vector3& point)
+template <typename T> BasicPlane<T>::BasicPlane(const Vector& normal, const Vector& point)
 {
     set(normal, point);
 }
 
-void Plane::set(float a, float b, float c, float d)
+template <typename T> void BasicPlane<T>::set(T a, T b, T c, T d)
 {
-    normal = Vector3(a, b, c);
+    normal = Vector(a, b, c);
     this->d = d;
     normalLength = normal.length();
     distance = -d / normalLength;
 }
 
-void Plane::set(const Vector3& normal, const Vector3& point)
+template <typename T> void BasicPlane<T>::set(const Vector& normal, const Vector& point)
 {
     this->normal = normal;
     normalLength = normal.length();
-    const float offset = normal.dot(point);
+    const T offset = normal.dot(point);
     d = -offset;
     distance = offset / normalLength;
 }
 
-float Plane::getDistance(const Vector3& point) const
+template <typename T> T BasicPlane<T>::getDistance(const Vector& point) const
 {
     return (normal.dot(point) + d) / normalLength;
 }
 
-void Plane::printSelf() const
+template <typename T> void BasicPlane<T>::printSelf() const
 {
     std::cout << "Plane(" << normal.x << ", " << normal.y << ", " << normal.z << ", " << d << ")"
               << std::endl;
 }
 
-void Plane::normalize()
+template <typename T> void BasicPlane<T>::normalize()
 {
-    const float k = 1 / normalLength;
+    const T k = 1 / normalLength;
     normal = normal * k;
     normalLength = 1;
     d *= k;
     distance = -d;
 }
 
-Vector3 Plane::intersect(const Line& line) const
+template <typename T> auto BasicPlane<T>::intersect(const BasicLine<T>& line) const -> Vector
 {
-    const Vector3& v = line.getDirection();
-    const Vector3& p = line.getPoint();
-    const float s = normal.dot(v);
+    const Vector& v = line.getDirection();
+    const Vector& p = line.getPoint();
+    const T s = normal.dot(v);
     // A NaN s is not zero on purpose: NaN input shows in the result instead of being hidden.
     if (s == 0)
     {
-        return undefinedVector();
+        return undefinedVector<T>();
     }
-    const float t = -(normal.dot(p) + d) / s;
+    const T t = -(normal.dot(p) + d) / s;
     return p + v * t;
 }
 
-Line Plane::intersect(const Plane& other) const
+template <typename T> BasicLine<T> BasicPlane<T>::intersect(const BasicPlane& other) const
 {
-    const Vector3 v = normal.cross(other.normal);
-    Line line;
-    if (v == Vector3())
+    const Vector v = normal.cross(other.normal);
+    BasicLine<T> line;
+    if (v == Vector())
     {
-        line.set(undefinedVector(), undefinedVector());
+        line.set(undefinedVector<T>(), undefinedVector<T>());
         return line;
     }
-    const Vector3 w = normal * other.d - other.normal * d;
+    const Vector w = normal * other.d - other.normal * d;
     line.set(v, w.cross(v) / v.dot(v));
     return line;
 }
 
-bool Plane::isIntersected(const Line& line) const
+template <typename T> bool BasicPlane<T>::isIntersected(const BasicLine<T>& line) const
 {
     return normal.dot(line.getDirection()) != 0;
 }
 
-bool Plane::isIntersected(const Plane& other) const
+template <typename T> bool BasicPlane<T>::isIntersected(const BasicPlane& other) const
 {
-    return normal.cross(other.normal) != Vector3();
+    return normal.cross(other.normal) != Vector();
 }
+
+template class BasicPlane<float>;
+template class BasicPlane<double>;

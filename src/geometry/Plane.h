@@ -1,38 +1,43 @@
-// An infinite plane a*x + b*y + c*z + d = 0, with its normal's length and origin distance.
+// An infinite plane a*x + b*y + c*z + d = 0, with its normal's length and origin distance, in
+// float (Plane) or double.
 #pragma once
 
 #include "geometry/Line.h"
 #include "math/Vectors.h"
 
-class Plane
+template <typename T> class BasicPlane
 {
 public:
-    Plane() = default; // z = 0
-    Plane(float a, float b, float c, float d);
-    Plane(const Vector3& normal, const Vector3& point);
+    using Vector = BasicVector3<T>;
 
-    void set(float a, float b, float c, float d);
-    void set(const Vector3& normal, const Vector3& point);
+    BasicPlane() = default; // z = 0
+    BasicPlane(T a, T b, T c, T d);
+    BasicPlane(const Vector& normal, const Vector& point);
 
-    const Vector3& getNormal() const { return normal; }
-    float getD() const { return d; }
-    float getNormalLength() const { return normalLength; }
-    float getDistance() const { return distance; } // signed, from the origin along the normal
+    void set(T a, T b, T c, T d);
+    void set(const Vector& normal, const Vector& point);
+
+    const Vector& getNormal() const { return normal; }
+    T getD() const { return d; }
+    T getNormalLength() const { return normalLength; }
+    T getDistance() const { return distance; } // signed, from the origin along the normal
     // Signed distance of a point, positive on the side the normal points to.
-    float getDistance(const Vector3& point) const;
+    T getDistance(const Vector& point) const;
 
     void printSelf() const;
     void normalize();
     // Three NaNs when the line is parallel to the plane (or has a zero direction).
-    Vector3 intersect(const Line& line) const;
+    Vector intersect(const BasicLine<T>& line) const;
     // A line of six NaNs when the planes are parallel (or a normal is zero).
-    Line intersect(const Plane& other) const;
-    bool isIntersected(const Line& line) const;
-    bool isIntersected(const Plane& other) const;
+    BasicLine<T> intersect(const BasicPlane& other) const;
+    bool isIntersected(const BasicLine<T>& line) const;
+    bool isIntersected(const BasicPlane& other) const;
 
 private:
-    Vector3 normal{0, 0, 1};
-    float d = 0;
-    float normalLength = 1;
-    float distance = 0;
+    Vector normal{0, 0, 1};
+    T d = 0;
+    T normalLength = 1;
+    T distance = 0;
 };
+
+using Plane = BasicPlane<float>;

@@ -5,8 +5,8 @@
 
 #include <limits>
 
-inline Vector3 undefinedVector()
+template <typename T = float> BasicVector3<T> undefinedVector()
 {
-    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const T nan = std::numeric_limits<T>::quiet_NaN();
     return {nan, nan, nan};
 }

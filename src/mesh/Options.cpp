@@ -4,26 +4,53 @@
 
 #include "mesh/Errors.h"
 #include "mesh/MeshFormats.h"
+#include "mesh/PathMagnitudes.h"
 #include "mesh/SweepPath.h"
 #include "mesh/Warnings.h"
 
+#include <cfloat>
 #include <charconv>
-#include <cmath>
 #include <vector>
 
 namespace
 {
 
+// The number `text` spells if it is at least `least` and finite; nothing otherwise.
+std::optional<double> parseAtLeast(const std::string& text, double least)
+{
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || !(value >= least) ||
+        !(value <= FLT_MAX))
+    {
+        return std::nullopt;
+    }
+    return value;
+}
+
 float parseRadius(const std::string& text)
 {
-    float value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) ||
-        !(value > 0))
+    const std::optional<double> value = parseAtLeast(text, 0);
+    if (!value || *value == 0)
     {
         throw UsageError("--radius needs a positive number, not '" + text + "'");
     }
-    return value;
+    if (*value < smallestRadius())
+    {
+        throw UsageError("--radius " + text + " is too small for float output (at least " +
+                         shortNumber(smallestRadius()) + ")");
+    }
+    return static_cast<float>(*value);
+}
+
+double parseMitreLimit(const std::string& text)
+{
+    const std::optional<double> value = parseAtLeast(text, 1);
+    if (!value)
+    {
+        throw UsageError("--mitre-limit needs a number of 1 or more, not '" + text + "'");
+    }
+    return *value;
 }
 
 int parseSides(const std::string& text)
@@ -58,6 +85,11 @@ const OptionRule optionRules[] = {
     {"--closed", nullptr, false, [](Options& o, const std::string&) { o.tube.closed = true; }},
     {"--demo", nullptr, false, [](Options& o, const std::string&) { o.demo = true; }},
     {"--no-caps", nullptr, false, [](Options& o, const std::string&) { o.tube.caps = false; }},
+    {"--mitre-limit", nullptr, true,
+     [](Options& o, const std::string& v) { o.tube.mitreLimit = parseMitreLimit(v); }},
+    {"--recentre", nullptr, false, [](Options& o, const std::string&) { o.recentre = true; }},
+    {"--report", nullptr, true, [](Options& o, const std::string& v) { o.report = v; }},
+    {"--strict", nullptr, false, [](Options& o, const std::string&) { o.strict = true; }},
 };
 
 const OptionRule& ruleFor(const std::string& spelled)
@@ -231,6 +263,20 @@ Options:
   --sides N    the polygon's sides, 3 to 65536 (default 32; with --demo, 100)
   --no-caps    leave the ends of the tube open
   --closed     join the last point to the first: a loop, with no caps
+  --mitre-limit X
+               a joint is mitred while its tip stays within X radii of the joint
+               (as SVG's stroke-miterlimit; 1 or more, default 4) and fits its segments,
+               else an arc of rings, else a ball of rings about the joint point, where
+               the tube overlaps itself and a warning names the line
+  --recentre   move the mesh to a local origin first, and say by how much: for paths
+               far from the origin, where float output cannot keep a small radius
+  --report FILE
+               list every place where the tube cuts itself in FILE, a line each: kind
+               (ball: a ball joint; near: the tube passes within its radii of a part of
+               itself more than pi radii away along the path), lines, the other part's
+               lines, the distance between the path's parts; the first few are warned
+               about in any case
+  --strict     a place where the tube cuts itself is an error (status 2): no mesh
   --uv         texture coordinates in )" +
            formatNames(&MeshFormat::textureCoordinates, "and") + R"(: u along the path, v round it
   --quantize   a smaller )" +

@@ -18,6 +18,9 @@ struct Options
     std::string out;
     std::optional<float> radius;
     std::optional<int> sides;
+    bool recentre = false;
+    std::string report;
+    bool strict = false;
     TubeOptions tube;
 };
 

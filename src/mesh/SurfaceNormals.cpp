@@ -6,53 +6,31 @@
 
 #include <cmath>
 
-namespace
-{
-
-Vector3 unitFloat(const Vector3d& v)
-{
-    const double size = length(v);
-    return Vector3(float(v.x / size), float(v.y / size), float(v.z / size));
-}
-
-Vector3d scaled(const Vector3d& v, double by)
-{
-    return {v.x * by, v.y * by, v.z * by};
-}
-
-Vector3d minus(const Vector3d& a, const Vector3d& b)
-{
-    return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-
-} // namespace
-
 void sideNormals(const TubeRing& ring, const Vector3& neighbourCentre, float neighbourRadius,
                  std::vector<Vector3>& normals)
 {
     // Along the axis from the neighbour to this ring, the radius grows by `slope` a unit.
     const Vector3d axis = difference(ring.centre, neighbourCentre);
-    const double span = length(axis);
+    const double span = axis.length();
     const bool hasAxis = span > 0;
-    const Vector3d along = hasAxis ? scaled(axis, 1 / span) : Vector3d{0, 0, 0};
+    const Vector3d along = hasAxis ? axis / span : Vector3d(0, 0, 0);
     const double slope = hasAxis ? (double(ring.radius) - neighbourRadius) / span : 0;
     // The radial unit vector less `slope` along the axis, square to it: 1 + slope^2 long.
     const double shortened = 1 / std::sqrt(1 + slope * slope);
-    const Vector3d tilt = scaled(along, slope * shortened);
+    const Vector3d tilt = along * (slope * shortened);
     normals.clear();
     for (const Vector3& point : ring.points)
     {
         const Vector3d offset = difference(point, ring.centre);
-        const Vector3d radial = minus(offset, scaled(along, dot(offset, along)));
-        const Vector3d normal = minus(scaled(radial, shortened / length(radial)), tilt);
-        normals.emplace_back(float(normal.x), float(normal.y), float(normal.z));
+        const Vector3d radial = offset - along * offset.dot(along);
+        normals.push_back(narrowed(radial * (shortened / radial.length()) - tilt));
     }
 }
 
 Vector3 creaseNormal(const Vector3& a, const Vector3& b)
 {
-    const Vector3d sum = {double(a.x) + b.x, double(a.y) + b.y, double(a.z) + b.z};
-    return isZero(sum) ? a : unitFloat(sum);
+    const Vector3d sum = widened(a) + widened(b);
+    return sum == Vector3d(0, 0, 0) ? a : narrowed(sum / sum.length());
 }
 
 Vector3 pointNormal(const RingNormals& normals, std::size_t point)

@@ -1,9 +1,8 @@
-// Reading a path file in large blocks with std::from_chars, and the checks a path must pass.
+// Reading a path file in large blocks with std::from_chars.
 #include "mesh/SweepPath.h"
 
 #include "mesh/Errors.h"
 #include "mesh/PlatformFiles.h"
-#include "mesh/Vector3d.h"
 #include "mesh/Warnings.h"
 
 #include <cerrno>
@@ -105,46 +104,6 @@ std::size_t readSome(int fd, std::vector<char>& block, const std::string& name)
     return static_cast<std::size_t>(got);
 }
 
-bool onOneLine(const SweepPath& path)
-{
-    const Vector3d first = difference(path.points[1], path.points[0]);
-    for (std::size_t i = 2; i < path.size(); ++i)
-    {
-        if (!isZero(cross(first, difference(path.points[i], path.points[0]))))
-        {
-            return false;
-        }
-    }
-    return true;
-}
-
-// The joint at `at` between the segments from `before` and to `after`.
-void checkJoint(const SweepPath& path, std::size_t before, std::size_t at, std::size_t after,
-                Warnings& warnings)
-{
-    const Vector3d incoming = difference(path.points[at], path.points[before]);
-    const Vector3d outgoing = difference(path.points[after], path.points[at]);
-    const Vector3d turn = cross(incoming, outgoing);
-    const double along = dot(incoming, outgoing);
-    if (isZero(turn) && along < 0)
-    {
-        throw InputError(path.where(at) + ": the path turns straight back");
-    }
-
-    // The mitre reaches r tan(angle / 2) along each segment from the joint.
-    const double inLength = length(incoming);
-    const double outLength = length(outgoing);
-    const double sine = length(turn) / (inLength * outLength);
-    const double cosine = along / (inLength * outLength);
-    const double reach = path.radii[at] * sine / (1 + cosine);
-    if (reach > inLength || reach > outLength)
-    {
-        warnings.warn("joints whose mitre reaches past a neighbouring segment", path.where(at),
-                      "the joint is so sharp that its mitre reaches past a neighbouring "
-                      "segment; the solid cuts into itself");
-    }
-}
-
 } // namespace
 
 void addPoint(SweepPath& path, const double (&values)[4], int count, float defaultRadius,
@@ -152,7 +111,6 @@ void addPoint(SweepPath& path, const double (&values)[4], int count, float defau
 {
     // Made only for a message: most points need none.
     const auto where = [&] { return path.name + ":" + std::to_string(line); };
-    float numbers[4];
     for (int i = 0; i < count; ++i)
     {
         // Beyond a float's range is as unusable as infinity; NaN fails the comparison as well.
@@ -160,14 +118,13 @@ void addPoint(SweepPath& path, const double (&values)[4], int count, float defau
         {
             throw InputError(where() + ": a number that is not finite");
         }
-        numbers[i] = static_cast<float>(values[i]);
     }
-    const float radius = count == 4 ? numbers[3] : defaultRadius;
+    const float radius = count == 4 ? static_cast<float>(values[3]) : defaultRadius;
     if (!(radius > 0))
     {
         throw InputError(where() + ": the radius must be positive");
     }
-    const Vector3 point(numbers[0], numbers[1], numbers[2]);
+    const Vector3d point(values[0], values[1], values[2]);
     if (path.size() > 0 && path.points.back() == point)
     {
         warnings.warn("points that repeat the one before, dropped", where(),
@@ -239,36 +196,4 @@ SweepPath readPath(int fd, const std::string& name, float defaultRadius, Warning
         }
     }
     return path;
-}
-
-void checkPath(SweepPath& path, bool closed, Warnings& warnings)
-{
-    if (closed && path.size() > 1 && path.points.back() == path.points.front())
-    {
-        path.points.pop_back();
-        path.radii.pop_back();
-        path.lines.pop_back();
-    }
-    const std::size_t n = path.size();
-    if (n < 2)
-    {
-        throw InputError(path.name + ": fewer than two distinct points");
-    }
-    if (closed)
-    {
-        if (onOneLine(path))
-        {
-            throw InputError(path.name +
-                             ": a closed path needs three points that are not on one line");
-        }
-        for (std::size_t i = 0; i < n; ++i)
-        {
-            checkJoint(path, (i + n - 1) % n, i, (i + 1) % n, warnings);
-        }
-        return;
-    }
-    for (std::size_t i = 1; i + 1 < n; ++i)
-    {
-        checkJoint(path, i - 1, i, i + 1, warnings);
-    }
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "math/Vectors.h"
+#include "mesh/Vector3d.h"
 
 #include <cstdint>
 #include <string>
@@ -11,17 +12,21 @@ class Warnings;
 
 struct SweepPath
 {
-    std::string name; // as messages name it
-    std::vector<Vector3> points;
+    std::string name;             // as messages name it
+    std::vector<Vector3d> points; // as read, in double
     std::vector<float> radii;
     std::vector<std::uint64_t> lines; // 0 where a point comes from no file
 
     std::size_t size() const { return points.size(); }
-    void add(const Vector3& point, float radius, std::uint64_t line)
+    void add(const Vector3d& point, float radius, std::uint64_t line)
     {
         points.push_back(point);
         radii.push_back(radius);
         lines.push_back(line);
+    }
+    void add(const Vector3& point, float radius, std::uint64_t line)
+    {
+        add(widened(point), radius, line);
     }
     // "name:line", or the name alone for a point of no line.
     std::string where(std::size_t index) const;
@@ -43,8 +48,3 @@ void addPoint(SweepPath& path, const double (&values)[4], int count, float defau
 // No path needs a line anywhere near this long; a file with no newline at all would otherwise
 // be held in memory whole.
 constexpr std::size_t maxLineBytes = std::size_t(1) << 20;
-
-// Everything that would make the path give no solid, as InputError: fewer than two distinct
-// points, a U-turn, a closed path on one line. Drops a closed path's last point when it repeats
-// the first. Warns about joints whose mitre reaches past a neighbouring segment.
-void checkPath(SweepPath& path, bool closed, Warnings& warnings);

@@ -30,8 +30,9 @@ void sweepTube(const SweepPath& path, const std::vector<Vector3>& contour, float
                const TubeOptions& options, bool normals,
                const std::function<std::unique_ptr<MeshWriter>(const TubeShape&)>& makeWriter)
 {
-    const TubeLayout layout = tubeLayout(path.size(), contour.size(), options);
-    TubeSweep sweep(path, contour, contourRadius, options.closed, false);
+    TubeSweep sweep(path, contour, contourRadius, options.closed, false, options.mitreLimit);
+    const std::uint64_t stations = sweep.ringCount() - (options.closed ? 1 : 0);
+    const TubeLayout layout = tubeLayout(stations, contour.size(), options);
     const TubeShape shape = {
         layout,   contour, contourRadius, sweep.startDirection() * -1.0f, sweep.endDirection(),
         path.name};
@@ -39,7 +40,8 @@ void sweepTube(const SweepPath& path, const std::vector<Vector3>& contour, float
     TubeRing ring, next;
     if (writer->measuresFirst())
     {
-        TubeSweep measuring(path, contour, contourRadius, options.closed, false);
+        TubeSweep measuring(path, contour, contourRadius, options.closed, false,
+                            options.mitreLimit);
         for (std::uint64_t i = 0; i < layout.rings; ++i)
         {
             measuring.next(ring);
@@ -50,10 +52,11 @@ void sweepTube(const SweepPath& path, const std::vector<Vector3>& contour, float
 
     Progress progress(layout.rings * layout.sides);
     RingNormals sides;
-    // Where the side before ring 0 starts: on a closed loop the last point's ring, which the
+    // Where the side before ring 0 starts: on a closed loop the last ring's centre, which the
     // sweep makes only at the end.
-    Vector3 before = path.points.back();
+    Vector3 before = sweep.lastRingCentre();
     float radiusBefore = path.radii.back();
+    bool bentBefore = false;
     sweep.next(ring);
     for (std::uint64_t i = 0; i < layout.rings; ++i)
     {
@@ -64,18 +67,22 @@ void sweepTube(const SweepPath& path, const std::vector<Vector3>& contour, float
         }
         sides.incoming.clear();
         sides.outgoing.clear();
+        // A side within a bend is a piece of a torus or a sphere: radial normals, which
+        // sideNormals gives for a neighbour on the ring's own centre.
         if (normals && (i > 0 || layout.closed))
         {
-            sideNormals(ring, before, radiusBefore, sides.incoming);
+            sideNormals(ring, bentBefore ? ring.centre : before, radiusBefore, sides.incoming);
         }
         if (normals && !last)
         {
-            sideNormals(ring, next.centre, next.radius, sides.outgoing);
+            sideNormals(ring, ring.bendsOn ? ring.centre : next.centre, next.radius,
+                        sides.outgoing);
         }
         writer->ring(i, ring, sides);
         progress.update((i + 1) * layout.sides);
         before = ring.centre;
         radiusBefore = ring.radius;
+        bentBefore = ring.bendsOn;
         std::swap(ring, next);
     }
     writer->end();

@@ -2,6 +2,7 @@
 // writer, with the layout every format shares.
 #pragma once
 
+#include "mesh/JointShape.h"
 #include "mesh/MeshWriter.h"
 #include "mesh/SweepPath.h"
 
@@ -15,10 +16,11 @@ struct TubeOptions
 {
     bool closed = false;
     bool caps = true;
+    double mitreLimit = defaultMitreLimit;
     MeshStyle style;
 };
 
-// The layout of the tube the options ask for, for a path of `points` points.
+// The layout of the tube the options ask for, with `points` rings before a loop's closing one.
 TubeLayout tubeLayout(std::uint64_t points, std::uint64_t sides, const TubeOptions& options);
 
 // Sweeps `contour` (radius `contourRadius`, counter-clockwise in z = 0, not closed) along the

@@ -4,26 +4,62 @@
 
 #include "geometry/RingStep.h"
 #include "math/Matrices.h"
-#include "mesh/Vector3d.h"
 
+#include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <utility>
 
 namespace
 {
 
-double distance(const Vector3& a, const Vector3& b)
+constexpr double pi = 3.14159265358979323846;
+
+double distance(const Vector3d& a, const Vector3d& b)
 {
-    return length(difference(b, a));
+    return (b - a).length();
+}
+
+// The turn about the path that puts a ball's axis, at `axisAngle` in the contour's plane, midway
+// between the contour's points and their opposites: a point on the axis would stay put through
+// every ring of the ball, one position for many vertices and faces of no area.
+double rollOffAxis(const std::vector<Vector3>& contour, double axisAngle)
+{
+    std::vector<double> offsets; // of the points and their opposites from the axis
+    for (const Vector3& q : contour)
+    {
+        const double angle = std::atan2(double(q.y), double(q.x));
+        for (const double point : {angle, angle + pi})
+        {
+            offsets.push_back(std::remainder(point - axisAngle, 2 * pi));
+        }
+    }
+    std::sort(offsets.begin(), offsets.end());
+    offsets.push_back(offsets.front() + 2 * pi);
+    double widest = 0;
+    for (std::size_t i = 0; i + 1 < offsets.size(); ++i)
+    {
+        widest = std::max(widest, offsets[i + 1] - offsets[i]);
+    }
+    // Of the gaps about as wide as the widest (float leaves a sliver between a point and
+    // another's opposite), the middle of the one nearest the axis.
+    double nearest = pi;
+    for (std::size_t i = 0; i + 1 < offsets.size(); ++i)
+    {
+        if (offsets[i + 1] - offsets[i] > widest / 2)
+        {
+            const double middle = std::remainder((offsets[i] + offsets[i + 1]) / 2, 2 * pi);
+            nearest = std::fabs(middle) < std::fabs(nearest) ? middle : nearest;
+        }
+    }
+    return -nearest;
 }
 
 } // namespace
 
 TubeSweep::TubeSweep(const SweepPath& path, std::vector<Vector3> contour, float contourRadius,
-                     bool closed, bool repeatSeamPoint)
+                     bool closed, bool repeatSeamPoint, double mitreLimit)
     : path(path), contour(std::move(contour)), contourRadius(contourRadius), closed(closed),
-      repeatSeamPoint(repeatSeamPoint)
+      repeatSeamPoint(repeatSeamPoint), mitreLimit(mitreLimit)
 {
     const std::size_t n = path.size();
     const std::size_t segments = closed ? n : n - 1;
@@ -33,65 +69,82 @@ TubeSweep::TubeSweep(const SweepPath& path, std::vector<Vector3> contour, float 
     }
 
     frame = firstFrame();
+    Frame around = frame;
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        const JointShape shape = jointFor(i, around);
+        rings += shape.steps + 1;
+        // An open path needs only the count of rings here, which the frame does not change.
+        if (closed)
+        {
+            around = carried(around, shape);
+        }
+        // An arc's last ring lies on the outgoing segment, where its tangent meets it.
+        lastCentre = path.points[i] + shape.outgoing * shape.tangentLength();
+    }
     if (closed)
     {
-        Frame around = frame;
-        for (std::size_t i = 0; i < n; ++i)
-        {
-            around = carried(around, i);
-        }
-        const Vector3 axis = segment(n - 1);
+        const Vector3d axis = segment(n - 1);
         seamTwist = std::atan2(frame.u.cross(around.u).dot(axis), frame.u.dot(around.u));
     }
 }
 
-Vector3 TubeSweep::segment(std::size_t from) const
+Vector3d TubeSweep::segment(std::size_t from) const
 {
     const std::size_t n = path.size();
-    Vector3 direction = path.points[(from + 1) % n] - path.points[from];
+    Vector3d direction = path.points[(from + 1) % n] - path.points[from];
     return direction.normalize();
 }
 
-bool TubeSweep::isEnd(std::size_t index) const
+// Straight back, the turn is about the frame's v: the ball's half sphere lies towards -u.
+JointShape TubeSweep::jointFor(std::size_t at, const Frame& arriving) const
 {
-    return !closed && (index == 0 || index == path.size() - 1);
-}
-
-// An open path's ends have one segment, which serves as both.
-std::pair<Vector3, Vector3> TubeSweep::directionsAt(std::size_t index) const
-{
-    const std::size_t n = path.size();
-    if (isEnd(index))
+    JointShape joint = jointAt(path, at, closed, mitreLimit, contour.size(), arriving.v);
+    if (joint.kind == JointKind::ball)
     {
-        const Vector3 only = segment(index == 0 ? 0 : index - 1);
-        return {only, only};
+        joint.roll = rollOffAxis(
+            contour, std::atan2(joint.axis.dot(arriving.v), joint.axis.dot(arriving.u)));
     }
-    return {segment((index + n - 1) % n), segment(index)};
+    return joint;
 }
 
-// Ring 0 is square to the segment that arrives at it: the first one, or the closing one.
+// Ring 0 is square to the segment that arrives at it: the first one, or the closing one. The
+// demo's placement picks the seam's side; double makes it square again.
 TubeSweep::Frame TubeSweep::firstFrame() const
 {
+    const Vector3d along = closed ? segment(path.size() - 1) : segment(0);
     Matrix4 placement;
-    placement.lookAt(closed ? segment(path.size() - 1) : segment(0));
-    return {Vector3(placement[0], placement[1], placement[2]),
-            Vector3(placement[4], placement[5], placement[6])};
+    placement.lookAt(narrowed(along));
+    Vector3d u(placement[0], placement[1], placement[2]);
+    u = u - along * u.dot(along);
+    u.normalize();
+    return {u, along.cross(u)};
 }
 
-// Across the joint's plane and square to the outgoing segment again: the frame turns with the
-// path and no further, and is made orthonormal afresh so rounding cannot build up.
-TubeSweep::Frame TubeSweep::carried(const Frame& from, std::size_t joint) const
+// Whatever the joint's shape, the section turns with the path about the turn's axis and no
+// further.
+TubeSweep::Frame TubeSweep::carried(const Frame& from, const JointShape& through) const
 {
-    if (isEnd(joint))
+    if (through.kind == JointKind::end)
     {
         return from;
     }
-    const auto [incoming, outgoing] = directionsAt(joint);
-    Vector3 u;
-    carryRing(&from.u, &from.u + 1, incoming, jointPlane(incoming, outgoing, Vector3()), &u);
-    u = u - outgoing * u.dot(outgoing);
+    const Vector3d rolled = turnedAbout(from, through.incoming, through.roll).u;
+    Vector3d u = rotated(rolled, through.axis, through.cosine, through.sine);
+    u = u - through.outgoing * u.dot(through.outgoing);
     u.normalize();
-    return {u, outgoing.cross(u)};
+    return {u, through.outgoing.cross(u)};
+}
+
+TubeSweep::Frame TubeSweep::turnedAbout(const Frame& frame, const Vector3d& axis, double angle)
+{
+    if (angle == 0)
+    {
+        return frame;
+    }
+    const double c = std::cos(angle);
+    const double s = std::sin(angle);
+    return {rotated(frame.u, axis, c, s), rotated(frame.v, axis, c, s)};
 }
 
 // The seam's twist undone a step at a time: none at ring 0, all of it by the closing ring.
@@ -102,45 +155,65 @@ TubeSweep::Frame TubeSweep::untwisted(std::size_t at) const
         return frame;
     }
     const double angle = -seamTwist * double(at) / double(path.size());
-    const float c = static_cast<float>(std::cos(angle));
-    const float s = static_cast<float>(std::sin(angle));
+    const double c = std::cos(angle);
+    const double s = std::sin(angle);
     return {frame.u * c + frame.v * s, frame.v * c - frame.u * s};
 }
 
-void TubeSweep::makeOffsets()
+Vector3d TubeSweep::makeOffsets(std::size_t step)
 {
-    const auto [incoming, outgoing] = directionsAt(index);
-    const Frame turned = untwisted(index);
-    const float scale = path.radii[index] / contourRadius;
+    Frame turned = untwisted(index);
+    const Vector3d& point = path.points[index];
+    Vector3d centre = point;
+    along = joint.incoming;
+    const bool bends = joint.kind == JointKind::arc || joint.kind == JointKind::ball;
+    if (bends)
+    {
+        // Ring `step` of `steps`: the section turned by its share of the turn, on the arc (a
+        // ball's arc has no radius, so every ring is centred on the point).
+        const double share = double(step) / double(joint.steps);
+        turned = turnedAbout(turned, joint.incoming, joint.roll * share);
+        const double angle = joint.turn() * share;
+        const double c = std::cos(angle);
+        const double s = std::sin(angle);
+        turned = {rotated(turned.u, joint.axis, c, s), rotated(turned.v, joint.axis, c, s)};
+        along = rotated(joint.incoming, joint.axis, c, s);
+        const Vector3d inwards = joint.axis.cross(joint.incoming);
+        const Vector3d arcCentre =
+            point - joint.incoming * joint.tangentLength() + inwards * joint.bendRadius;
+        centre = arcCentre + rotated(inwards * -joint.bendRadius, joint.axis, c, s);
+    }
+    const double scale = double(path.radii[index]) / contourRadius;
     offsets.clear();
     for (const Vector3& q : contour)
     {
         offsets.push_back(turned.u * (q.x * scale) + turned.v * (q.y * scale));
     }
-    // Square to the incoming segment so far; the mitre is that section carried into the joint.
-    carryRing(offsets.data(), offsets.data() + offsets.size(), incoming,
-              jointPlane(incoming, outgoing, Vector3()), offsets.begin());
+    if (joint.kind == JointKind::mitre)
+    {
+        // Square to the incoming segment so far; the mitre is that section carried into the
+        // joint.
+        carryRing(offsets.data(), offsets.data() + offsets.size(), joint.incoming,
+                  jointPlane(joint.incoming, joint.outgoing, Vector3d()), offsets.begin());
+    }
+    return centre;
 }
 
-void TubeSweep::placeRing(TubeRing& ring) const
+void TubeSweep::placeRing(const Vector3d& centre, double travelledTo, TubeRing& ring) const
 {
-    const Vector3& centre = path.points[index];
-    ring.centre = centre;
+    ring.centre = narrowed(centre);
+    ring.along = narrowed(along);
     ring.radius = path.radii[index];
     ring.points.clear();
-    for (const Vector3& offset : offsets)
+    for (const Vector3d& offset : offsets)
     {
-        ring.points.push_back(centre + offset);
+        ring.points.push_back(narrowed(centre + offset));
     }
-    ring.normals.clear();
-    radialNormals(Vector3(), offsets.data(), offsets.data() + offsets.size(),
-                  std::back_inserter(ring.normals));
     if (repeatSeamPoint)
     {
         ring.points.push_back(ring.points.front());
-        ring.normals.push_back(ring.normals.front());
     }
-    ring.u = static_cast<float>(travelled / length);
+    ring.u = static_cast<float>(travelledTo / length);
 }
 
 void TubeSweep::stepPast(std::size_t at)
@@ -150,7 +223,7 @@ void TubeSweep::stepPast(std::size_t at)
     {
         travelled += distance(path.points[at], path.points[(at + 1) % n]);
     }
-    frame = carried(frame, at);
+    frame = carried(frame, joint);
 }
 
 void TubeSweep::next(TubeRing& ring)
@@ -159,16 +232,28 @@ void TubeSweep::next(TubeRing& ring)
     {
         ring = first;
         ring.u = 1;
+        ++index;
+        return;
     }
-    else
+    if (step == 0)
     {
-        makeOffsets();
-        placeRing(ring);
-        stepPast(index);
-        if (index == 0 && closed)
-        {
-            first = ring;
-        }
+        joint = jointFor(index, frame);
     }
+    const Vector3d centre = makeOffsets(step);
+    // An arc runs from one tangent point to the other; u follows it along the segments.
+    const double share = joint.steps == 0 ? 0 : 2 * double(step) / double(joint.steps) - 1;
+    placeRing(centre, std::max(0.0, travelled + share * joint.tangentLength()), ring);
+    ring.bendsOn = joint.steps > 0 && step < joint.steps;
+    if (index == 0 && step == 0 && closed)
+    {
+        first = ring;
+    }
+    if (step < joint.steps)
+    {
+        ++step;
+        return;
+    }
+    step = 0;
+    stepPast(index);
     ++index;
 }

@@ -1,21 +1,26 @@
-// The rings of a tube round a path, made one at a time: mitred joints, a frame carried from
-// ring to ring without drift, and on a closed loop the seam's twist spread over every ring.
+// The rings of a tube round a path, made one at a time: a mitre, an arc or a ball at each joint,
+// a frame carried from ring to ring without drift, and on a closed loop the seam's twist spread
+// over every ring.
 #pragma once
 
 #include "math/Vectors.h"
+#include "mesh/JointShape.h"
 #include "mesh/SweepPath.h"
+#include "mesh/Vector3d.h"
 
 #include <cstddef>
-#include <utility>
 #include <vector>
 
 struct TubeRing
 {
     std::vector<Vector3> points;
-    std::vector<Vector3> normals; // radial: from the path point towards each ring point
     Vector3 centre;
+    Vector3 along;    // unit: the direction the ring's section is square to
     float radius = 0; // the tube's, at this ring
     float u = 0;      // arc length along the path, 0 at the first point, 1 at the end
+    // The side to the next ring lies on a joint's arc or ball: a piece of a torus or a sphere,
+    // whose normals are the rings' radial ones, not a frustum's.
+    bool bendsOn = false;
 };
 
 class TubeSweep
@@ -25,16 +30,21 @@ public:
     // clockwise, not closed; a point's radius scales it by radius / contourRadius. With
     // repeatSeamPoint every ring ends with its first point once more.
     TubeSweep(const SweepPath& path, std::vector<Vector3> contour, float contourRadius, bool closed,
-              bool repeatSeamPoint);
+              bool repeatSeamPoint, double mitreLimit = defaultMitreLimit);
 
-    // One a path point; a closed loop ends with ring 0 again, at u = 1.
-    std::size_t ringCount() const { return path.size() + (closed ? 1 : 0); }
+    // One a mitre or an end, steps + 1 an arc or a ball; a closed loop ends with ring 0 again,
+    // at u = 1.
+    std::size_t ringCount() const { return rings + (closed ? 1 : 0); }
     // The rotation about the path that carrying the frame round a closed loop leaves at the seam,
     // in radians; 0 for an open path.
     double getSeamTwist() const { return seamTwist; }
     // Unit directions of the first and the last segment.
-    Vector3 startDirection() const { return segment(0); }
-    Vector3 endDirection() const { return segment(path.size() - 2); }
+    Vector3 startDirection() const { return narrowed(segment(0)); }
+    Vector3 endDirection() const { return narrowed(segment(path.size() - 2)); }
+
+    // The centre of the last ring before a closed loop's closing one, where the side into ring 0
+    // starts; the sweep makes that ring only at the end. Its radius is the last point's.
+    Vector3 lastRingCentre() const { return narrowed(lastCentre); }
 
     // Makes the next ring, from ring 0 on.
     void next(TubeRing& ring);
@@ -42,21 +52,23 @@ public:
 private:
     struct Frame
     {
-        Vector3 u, v; // unit, square to each other and to the segment the frame belongs to
+        Vector3d u, v; // unit, square to each other and to the segment the frame belongs to
     };
 
-    Vector3 segment(std::size_t from) const; // unit, from point `from` to the next one
-    bool isEnd(std::size_t index) const;     // the first or last point of an open path
-    // The unit directions arriving at and leaving point `index`.
-    std::pair<Vector3, Vector3> directionsAt(std::size_t index) const;
-    Frame carried(const Frame& frame, std::size_t joint) const;
+    Vector3d segment(std::size_t from) const; // unit, from point `from` to the next one
+    JointShape jointFor(std::size_t at, const Frame& arriving) const;
+    // The frame turned with the path through the joint, made orthonormal afresh so rounding
+    // cannot build up.
+    Frame carried(const Frame& from, const JointShape& through) const;
     Frame firstFrame() const;
     // The frame at point `at` of a closed loop, turned back by its share of the seam's twist.
     Frame untwisted(std::size_t at) const;
-    // The ring at the current point, round the origin, into `offsets`.
-    void makeOffsets();
-    // Those offsets placed round the current point, with their normals and u.
-    void placeRing(TubeRing& ring) const;
+    // The frame turned about the unit axis by `angle` radians.
+    static Frame turnedAbout(const Frame& frame, const Vector3d& axis, double angle);
+    // Ring `step` of the current joint, round its centre, into `offsets`; returns the centre.
+    Vector3d makeOffsets(std::size_t step);
+    // Those offsets placed round `centre`, with u.
+    void placeRing(const Vector3d& centre, double travelledTo, TubeRing& ring) const;
     // The distance and the frame carried on from point `at` to the next.
     void stepPast(std::size_t at);
 
@@ -65,11 +77,17 @@ private:
     float contourRadius;
     bool closed;
     bool repeatSeamPoint;
+    double mitreLimit;
+    std::size_t rings = 0; // made from the path's points, the closing one not counted
+    Vector3d lastCentre;
     double seamTwist = 0;
     double length = 0; // of the whole path, the closing segment included
     double travelled = 0;
     std::size_t index = 0;
+    std::size_t step = 0; // the ring of the current joint being made
+    JointShape joint;     // the current one
     Frame frame;
-    std::vector<Vector3> offsets; // the ring being made, round the origin
-    TubeRing first;               // kept for the seam of a closed loop
+    Vector3d along;                // of the ring being made
+    std::vector<Vector3d> offsets; // the ring being made, round its centre
+    TubeRing first;                // kept for the seam of a closed loop
 };

@@ -1,38 +1,33 @@
-// Double-precision vectors for the tool's measurements: lengths, turns and face normals worked
-// out from float points without the rounding a float result would add.
+// Double-precision vectors for the tool's sweep and measurements: worked out from the path's
+// points without the rounding float would add, and rounded to float only as they are written.
 #pragma once
 
 #include "math/Vectors.h"
 
-#include <cmath>
+using Vector3d = BasicVector3<double>;
 
-struct Vector3d
+inline Vector3d widened(const Vector3& v)
 {
-    double x, y, z;
-};
-
-// a - b, each coordinate widened first.
-inline Vector3d difference(const Vector3& a, const Vector3& b)
-{
-    return {double(a.x) - b.x, double(a.y) - b.y, double(a.z) - b.z};
+    return {v.x, v.y, v.z};
 }
 
-inline double dot(const Vector3d& a, const Vector3d& b)
+inline Vector3 narrowed(const Vector3d& v)
 {
-    return a.x * b.x + a.y * b.y + a.z * b.z;
+    return {static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.z)};
+}
+
+// The free forms the writers measure faces with; a - b, each coordinate widened first.
+inline Vector3d difference(const Vector3& a, const Vector3& b)
+{
+    return widened(a) - widened(b);
 }
 
 inline Vector3d cross(const Vector3d& a, const Vector3d& b)
 {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+    return a.cross(b);
 }
 
 inline double length(const Vector3d& v)
 {
-    return std::sqrt(dot(v, v));
-}
-
-inline bool isZero(const Vector3d& v)
-{
-    return v.x == 0 && v.y == 0 && v.z == 0;
+    return v.length();
 }

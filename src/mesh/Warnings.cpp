@@ -30,3 +30,17 @@ void Warnings::summarize()
     }
     kinds.clear();
 }
+
+std::string linesOf(const std::vector<std::uint64_t>& lines)
+{
+    std::string text = lines.size() == 1 ? "line " : "lines ";
+    for (std::size_t i = 0; i < lines.size() && i < linesNamed; ++i)
+    {
+        text += (i > 0 ? ", " : "") + std::to_string(lines[i]);
+    }
+    if (lines.size() > linesNamed)
+    {
+        text += " and " + std::to_string(lines.size() - linesNamed) + " more";
+    }
+    return text;
+}

@@ -2,6 +2,7 @@
 // per kind counting the rest, so a path that warns at every point cannot flood the terminal.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <iosfwd>
 #include <string>
@@ -33,3 +34,9 @@ private:
     std::ostream& out;
     std::vector<Kind> kinds; // in the order they first came; a run has only a few
 };
+
+// How many lines a warning about many points names before it counts the rest.
+constexpr std::size_t linesNamed = 5;
+
+// "line 4", or "lines 4, 9, 12, 30, 31 and 7 more": for one warning about many points.
+std::string linesOf(const std::vector<std::uint64_t>& lines);

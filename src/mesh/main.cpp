@@ -4,6 +4,7 @@
 #include "mesh/MeshFormats.h"
 #include "mesh/Options.h"
 #include "mesh/OutputFile.h"
+#include "mesh/PathChecks.h"
 #include "mesh/PlatformFiles.h"
 #include "mesh/SweepPath.h"
 #include "mesh/TubeMesh.h"
@@ -12,6 +13,8 @@
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <functional>
+#include <future>
 #include <iostream>
 #include <new>
 
@@ -101,8 +104,25 @@ void run(int argc, char** argv, Warnings& warnings)
     OutputFile out(options.out);
     SweepPath path =
         options.demo ? demoPath(radius) : readPathFile(options.pathFile, radius, warnings);
-    checkPath(path, options.tube.closed, warnings);
+    const PathRules rules = {options.tube.closed, options.tube.mitreLimit, options.recentre,
+                             options.report, options.strict};
+    preparePath(path, rules, warnings);
+    // The mesh does not depend on where the tube cuts itself, so the places are found while it
+    // is written (or first, where there is no thread to spare) and reported before OUT is
+    // replaced; with --strict before the mesh is made, so none is made in vain.
+    std::future<std::vector<CutPlace>> search =
+        std::async(std::launch::async | std::launch::deferred, findCutPlaces, std::cref(path),
+                   rules.closed, rules.mitreLimit);
+    const auto report = [&] { reportCutPlaces(path, search.get(), rules, warnings); };
+    if (rules.strict)
+    {
+        report();
+    }
     writeTube(path, crossSection(options, radius), radius, options.tube, out);
+    if (!rules.strict)
+    {
+        report();
+    }
     out.commit();
 }
 

@@ -5,6 +5,7 @@
 #include "mesh/MeshArrays.h"
 #include "mesh/MeshFormats.h"
 #include "mesh/OutputFile.h"
+#include "mesh/PathChecks.h"
 #include "mesh/TubeMesh.h"
 #include "mesh/Warnings.h"
 #include "python/KeywordOptions.h"
@@ -109,6 +110,16 @@ py::dict withRadius(const py::kwargs& keywords, py::object& radius)
     return all;
 }
 
+// The path checked and made ready as the command line does it, its cut places warned about (and
+// refused with strict) before anything is swept.
+void prepare(SweepPath& path, const Options& options, Warnings& warnings)
+{
+    const PathRules rules = {options.tube.closed, options.tube.mitreLimit, options.recentre,
+                             options.report, options.strict};
+    preparePath(path, rules, warnings);
+    reportCutPlaces(path, findCutPlaces(path, rules.closed, rules.mitreLimit), rules, warnings);
+}
+
 py::tuple tube(const py::handle& points, py::object radius, const py::kwargs& keywords)
 {
     const Options options = keywordOptions(withRadius(keywords, radius), "tube", refusedByTube);
@@ -118,7 +129,7 @@ py::tuple tube(const py::handle& points, py::object radius, const py::kwargs& ke
         {
             const float pathRadius = options.radius.value_or(defaultRadius);
             SweepPath path = pathOf(points, radius, pathRadius, warnings);
-            checkPath(path, options.tube.closed, warnings);
+            prepare(path, options, warnings);
             const std::vector<Vector3> contour = crossSection(options, pathRadius);
             MeshArrays made;
             const py::gil_scoped_release unlocked;
@@ -154,7 +165,7 @@ void writeFile(const py::handle& out, const py::handle& points, py::object radiu
         {
             const float pathRadius = options.radius.value_or(defaultRadius);
             SweepPath path = pathOf(points, radius, pathRadius, warnings);
-            checkPath(path, options.tube.closed, warnings);
+            prepare(path, options, warnings);
             const std::vector<Vector3> contour = crossSection(options, pathRadius);
             const py::gil_scoped_release unlocked;
             const std::lock_guard<std::mutex> alone(writing);

@@ -2,6 +2,7 @@
 // outward solid of the right volume in every STL, and assimp the same faces in OBJ and PLY.
 #include "ToolRun.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -90,7 +91,8 @@ std::string circlePath(double radius, int points)
     return text.str();
 }
 
-// A winding walk with a radius per point and turns of up to about 60 degrees.
+// A winding walk with a radius per point and turns of up to about 60 degrees, in steps long
+// enough that it never comes within reach of itself.
 std::string windingPath()
 {
     std::ostringstream text;
@@ -100,9 +102,9 @@ std::string windingPath()
         text << x << "," << y << "," << z << "," << 0.15 + 0.1 * std::sin(i * 0.1) << "\n";
         heading += std::sin(i * 0.37) * 0.8;
         climb = 0.5 * std::sin(i * 0.05);
-        x += std::cos(heading) * std::cos(climb);
-        y += std::sin(heading) * std::cos(climb);
-        z += std::sin(climb);
+        x += 6 * std::cos(heading) * std::cos(climb);
+        y += 6 * std::sin(heading) * std::cos(climb);
+        z += 6 * std::sin(climb);
     }
     return text.str();
 }
@@ -167,6 +169,36 @@ TEST(MeshFiles, TheDemosPipeAndAWindingPathAreClosedSolids)
         expectClosedOutwardSolid(report);
         EXPECT_EQ(report.facets, c.facets);
     }
+}
+
+TEST(MeshFiles, AUTurnIsAClosedSolidEndingInAHalfSphereAndIsReported)
+{
+    Scratch scratch;
+    scratch.file("u.txt", "0 0 0\n1 0 0\n0 0 0\n");
+    const Finished run = runMesh({"--ascii", "-o", "u.stl", "u.txt"}, scratch.dir());
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err.find("u.txt:2: warning: the joint is too sharp"), 0u) << run.err;
+    expectClosedOutwardSolid(admesh(scratch / "u.stl"));
+
+    // The half sphere: every vertex past the turning point lies within r of it, and the
+    // farthest out reach r along the path.
+    std::istringstream stl(readFile(scratch / "u.stl"));
+    std::string word;
+    double farthest = 0;
+    while (stl >> word)
+    {
+        if (word == "vertex")
+        {
+            double x = 0, y = 0, z = 0;
+            stl >> x >> y >> z;
+            if (x > 1)
+            {
+                EXPECT_LE(std::hypot(x - 1, y, z), 0.5 + 1e-6);
+                farthest = std::max(farthest, x - 1);
+            }
+        }
+    }
+    EXPECT_GT(farthest, 0.49);
 }
 
 TEST(MeshFiles, ObjAndPlyOpenWithTheFacesOfTheStl)

@@ -199,4 +199,56 @@ TEST(MeshNormals, AMitresCreaseHasANormalForEachSideInObjAndTheirMeanInPlyAndGlt
     }
 }
 
+// Within a bend the surface is a torus round the arc, or a sphere round a ball joint's point:
+// every corner there, in OBJ and PLY alike, has the normal from the nearest point of the arc.
+TEST(MeshNormals, ABendsNormalsPointAwayFromItsArcAndABallsFromItsPoint)
+{
+    constexpr double radius = 0.25, turn = 160 * 3.14159265358979323846 / 180;
+    // The arc's bend radius is 1.1 r; it meets the incoming segment, along +x to (8, 0, 0),
+    // R tan(turn / 2) before the joint, and turns about +z.
+    const double bendRadius = 1.1 * radius;
+    const Point arcCentre = {8 - bendRadius * std::tan(turn / 2), bendRadius, 0};
+    const Point up = {0, 0, 1};
+    auto fromArc = [&](const Point& p) -> Point
+    {
+        const Point out = p - (arcCentre + unit(rejected(p - arcCentre, up)) * bendRadius);
+        return std::abs(std::sqrt(dot(out, out)) - radius) < 1e-5 ? unit(out) : Point{};
+    };
+    const Point ball = {2, 0, 0};
+    auto fromBall = [&](const Point& p) -> Point
+    {
+        const Point out = p - ball;
+        return std::abs(std::sqrt(dot(out, out)) - radius) < 1e-5 ? unit(out) : Point{};
+    };
+    const struct
+    {
+        const char* name;
+        std::string path;
+        std::function<Point(const Point&)> expected;
+    } bends[] = {
+        {"an arc",
+         "0 0 0\n8 0 0\n" + std::to_string(8 + 8 * std::cos(turn)) + " " +
+             std::to_string(8 * std::sin(turn)) + " 0\n",
+         fromArc},
+        {"a ball", "0 0 0\n1 0 0\n2 0 0\n1 0 0\n", fromBall},
+    };
+    Scratch scratch;
+    for (const auto& bend : bends)
+    {
+        for (const char* format : {"bend.obj", "bend.ply"})
+        {
+            SCOPED_TRACE(::testing::Message() << bend.name << ": " << format);
+            const MeshFile mesh =
+                written(scratch, bend.path,
+                        {"--sides", "12", "--radius", std::to_string(radius), "-o", format});
+            const Expected expected = [&](const MeshFile&, std::size_t, const Point& at)
+            { return bend.expected(at); };
+            int checked = 0;
+            EXPECT_LE(worstAngle(mesh, expected, checked), bound);
+            // Seven rings of twelve vertices, each a corner of six faces.
+            EXPECT_EQ(checked, 7 * 12 * 6);
+        }
+    }
+}
+
 } // namespace

@@ -27,7 +27,7 @@ struct Shape
     const char* name;
     std::string path;
     std::vector<std::string> args;
-    std::uint64_t points;
+    std::uint64_t rings; // as the sweep makes them, a closed loop's closing one not counted
     bool closed, caps;
     std::vector<End> openEnds;
 };
@@ -46,6 +46,25 @@ std::vector<Shape> shapes()
          {{{0, 0, 0}, {1, 0, 0}}, {{2, 2, 0}, {0, 1, 0}}}},
         {"a capped coil of many radii", coilPath(), {}, 40, false, true, {}},
         {"a closed trefoil", trefoilPath(90), {"--closed"}, 90, true, false, {}},
+        // With 12 sides a bend turns 30 degrees a ring. A 160-degree turn: an arc of 7 rings.
+        {"a sharp turn", "0 0 0\n8 0 0\n0.48246 2.73616 0\n", {}, 9, false, true, {}},
+        // Straight back: a ball of 7 rings, a half sphere, its axis on none of the points.
+        {"a U-turn", "0 0 0\n1 0 0\n2 0 0\n1 0 0\n", {}, 10, false, true, {}},
+        // A loop whose seam is its sharpest joint: an arc there at 0.2, a ball at 0.3.
+        {"a loop with an arc at its seam",
+         "0 0 0\n4 0.5 0\n4 -0.5 0\n",
+         {"--closed", "--radius", "0.2"},
+         9,
+         true,
+         false,
+         {}},
+        {"a loop with a ball at its seam",
+         "0 0 0\n4 0.5 0\n4 -0.5 0\n",
+         {"--closed", "--radius", "0.3"},
+         9,
+         true,
+         false,
+         {}},
     };
 }
 
@@ -115,9 +134,9 @@ TEST(MeshSolids, EveryFormatWritesOneClosedSolidByIndexOpenOnlyAtUncappedEnds)
     for (const Shape& shape : shapes())
     {
         const auto path = scratch.file("path.txt", shape.path);
-        const std::uint64_t segments = shape.points - 1 + (shape.closed ? 1 : 0);
+        const std::uint64_t segments = shape.rings - 1 + (shape.closed ? 1 : 0);
         const std::uint64_t triangles = (segments + (shape.caps ? 1 : 0)) * 2 * sides;
-        const std::uint64_t vertices = shape.points * sides + (shape.caps ? 2 : 0);
+        const std::uint64_t vertices = shape.rings * sides + (shape.caps ? 2 : 0);
         for (const auto& style : styles)
         {
             std::vector<std::string> args = shape.args;

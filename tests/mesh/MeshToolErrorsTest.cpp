@@ -106,7 +106,6 @@ TEST(MeshToolInput, EveryBadPathGetsOneLineNamingFileAndLineAndStatusTwo)
          "path.txt:2: warning: the point repeats the one before; dropped\n"
          "path.txt: fewer than two distinct points\n",
          false},
-        {"0 0 0\n0 1 0\n0 3 0\n0 2 0\n", "path.txt:3: the path turns straight back\n", false},
         {"0 0 0\n0 1 0\n0 2 0\n",
          "path.txt: a closed path needs three points that are not on one line\n", true},
     };
@@ -132,8 +131,8 @@ TEST(MeshToolInput, WarnsAboutRepeatedPointsAndSharpJointsAndStillWrites)
     const Finished run = runMesh({"-o", "out.stl", "path.txt"}, scratch.dir());
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "path.txt:3: warning: the point repeats the one before; dropped\n"
-                       "path.txt:2: warning: the joint is so sharp that its mitre reaches past a "
-                       "neighbouring segment; the solid cuts into itself\n");
+                       "path.txt:2: warning: the joint is too sharp for a mitre or an arc within "
+                       "its segments: a ball joint, where the tube overlaps itself\n");
     EXPECT_EQ(scratch.names(), (Names{"out.stl", "path.txt"}));
 }
 

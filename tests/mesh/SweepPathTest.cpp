@@ -2,28 +2,19 @@
 // and the checks that keep a path from giving a broken solid.
 #include "mesh/SweepPath.h"
 
+#include "CapturedWarnings.h"
+#include "PreparedPath.h"
 #include "mesh/Errors.h"
 #include "mesh/Warnings.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <gtest/gtest.h>
-#include <sstream>
 #include <string>
 #include <unistd.h>
 
 namespace
 {
-
-// The warnings as the tool would show them.
-struct WarningText
-{
-    std::ostringstream text;
-};
-struct CapturedWarnings : WarningText, Warnings
-{
-    CapturedWarnings() : Warnings(text) {}
-    std::string str() const { return text.str(); }
-};
 
 // The text from a file, read as the tool reads one.
 SweepPath readText(const std::string& text, Warnings& warnings, float radius = 0.5f)
@@ -61,10 +52,10 @@ TEST(SweepPathReading, AcceptsEverySeparatorCommentsBlankLinesAndRadii)
     const SweepPath path =
         readText("# a helix\n\n1 2 3\n4\t5\t6 0.25\r\n  7,8, 9\n+1e1 -2.5e-1 1e-400", warnings, 2);
     ASSERT_EQ(path.size(), 4u);
-    EXPECT_EQ(path.points[0], Vector3(1, 2, 3));
-    EXPECT_EQ(path.points[1], Vector3(4, 5, 6));
-    EXPECT_EQ(path.points[2], Vector3(7, 8, 9));
-    EXPECT_EQ(path.points[3], Vector3(10, -0.25f, 0)); // too small for a double: zero
+    EXPECT_EQ(path.points[0], Vector3d(1, 2, 3));
+    EXPECT_EQ(path.points[1], Vector3d(4, 5, 6));
+    EXPECT_EQ(path.points[2], Vector3d(7, 8, 9));
+    EXPECT_EQ(path.points[3], Vector3d(10, -0.25, 0)); // too small for a double: zero
     EXPECT_EQ(path.radii, (std::vector<float>{2, 0.25f, 2, 2}));
     EXPECT_EQ(path.lines, (std::vector<std::uint64_t>{3, 4, 5, 6}));
     EXPECT_EQ(warnings.str(), "");
@@ -82,7 +73,7 @@ TEST(SweepPathReading, ReadsLinesThatSpanReadBlocks)
     ASSERT_EQ(path.size(), 200000u);
     for (int i = 0; i < 200000; i += 997)
     {
-        ASSERT_EQ(path.points[i], Vector3(float(i), 0.125f, float(-i))) << i;
+        ASSERT_EQ(path.points[i], Vector3d(double(i), 0.125, -double(i))) << i;
     }
 }
 
@@ -116,8 +107,6 @@ TEST(SweepPathReading, RejectsEachBadLineNamingFileAndLine)
         {"0 0 0 -1\n", "path.txt:1: the radius must be positive"},
         {"", "path.txt: fewer than two distinct points"},
         {"# nothing\n1 1 1\n1 1 1\n", "path.txt: fewer than two distinct points"},
-        {"0 0 0\n0 0 1\n0 0 2\n0 0 1.5\n", "path.txt:3: the path turns straight back"},
-        {"0 0 0\n1 1 0\n0 0 0\n", "path.txt:2: the path turns straight back"},
         // A file cut short inside its last number; a last line that parses is taken.
         {"0 0 0\n1 1 1e", "path.txt:2: expected 3 or 4 numbers (the file ends inside this line: "
                           "cut short?)"},
@@ -158,41 +147,82 @@ TEST(SweepPathChecks, AClosedPathNeedsThreePointsOffOneLine)
     EXPECT_EQ(inputError("0 0 0\n1 0 0\n1 1 0\n", true), "no error");
 }
 
-TEST(SweepPathChecks, AClosedPathDropsALastPointEqualToTheFirstAndChecksTheSeamJoint)
+TEST(SweepPathChecks, AClosedPathDropsALastPointThatRepeatsTheFirst)
 {
-    CapturedWarnings warnings;
-    SweepPath square = readText("0 0 0\n1 0 0\n1 1 0\n0 1 0\n0 0 0\n", warnings);
-    checkPath(square, true, warnings);
-    EXPECT_EQ(square.size(), 4u);
-    // Back along the first segment at the seam: the loop's joint at point 0 is a U-turn.
-    EXPECT_EQ(inputError("0 0 0\n2 0 0\n1 1 0\n1 0 0\n", true),
-              "path.txt:1: the path turns straight back");
+    // Exactly, and as awk's sin(2 pi) writes it.
+    for (const char* last : {"0 0 0\n", "1e-15 -4.9e-15 0\n"})
+    {
+        CapturedWarnings warnings;
+        SweepPath square = readText(std::string("0 0 0\n1 0 0\n1 1 0\n0 1 0\n") + last, warnings);
+        checkPath(square, true, warnings);
+        EXPECT_EQ(square.size(), 4u) << last;
+        EXPECT_EQ(warnings.str(), "") << last;
+    }
 }
 
-TEST(SweepPathChecks, WarnsAboutAMitreThatReachesPastANeighbouringSegment)
+TEST(SweepPathChecks, MergesSegmentsFarShorterThanTheRadiusWithOneWarningNamingTheirLines)
 {
+    CapturedWarnings warnings;
+    SweepPath path = readText("0 0 0\n1 0 0\n1.0001 0 0\n2 1 0\n2 1.0000001 0\n3 3 3\n", warnings);
+    checkPath(path, false, warnings);
+    EXPECT_EQ(path.lines, (std::vector<std::uint64_t>{1, 2, 4, 6}));
+    EXPECT_EQ(warnings.str(), "path.txt: warning: segments far shorter than the radius (under "
+                              "0.001 of it) end at lines 3, 5; each such point is merged into "
+                              "the one before\n");
+    // Far shorter than the radius, however small the numbers: not a path.
+    EXPECT_EQ(inputError("0 0 0\n1e-30 0 0\n"), "path.txt: fewer than two distinct points");
+}
+
+TEST(SweepPathChecks, WarnsAboutEveryPlaceWhereTheTubeCutsItselfTheFirstFewByLine)
+{
+    const std::string ball = "warning: the joint is too sharp for a mitre or an arc within its "
+                             "segments: a ball joint, where the tube overlaps itself\n";
     const struct
     {
         const char* text;
-        const char* warning;
+        bool closed;
+        std::string warning;
     } cases[] = {
-        // A right angle reaches r = 0.5 along each segment: past a 0.4 segment, not a 0.6 one.
-        {"0 0 0\n1 0 0\n1 0.4 0\n",
-         "path.txt:2: warning: the joint is so sharp that its mitre "
-         "reaches past a neighbouring segment; the solid cuts into itself\n"},
-        {"0 0 0\n1 0 0\n1 0.6 0\n", ""},
-        // Nearly straight back: far past any segment.
-        {"0 0 0\n10 0 0\n0 0.01 0\n",
-         "path.txt:2: warning: the joint is so sharp that its mitre "
-         "reaches past a neighbouring segment; the solid cuts into itself\n"},
+        // A right angle's mitre reaches r = 0.5: within a 0.6 segment beside an open end, and
+        // within half of a shared 1.2 one; not within half of a shared 0.8 one.
+        {"0 0 0\n1 0 0\n1 0.6 0\n", false, ""},
+        {"0 0 0\n1 0 0\n1 1.2 0\n0 1.2 0\n", false, ""},
+        {"0 0 0\n1 0 0\n1 0.8 0\n0 0.8 0\n", false, "path.txt:2: " + ball + "path.txt:3: " + ball},
+        // Straight back at the seam of a loop: a ball, and the segments on either side of it
+        // lie on one another.
+        {"0 0 0\n20 0 0\n10 10 0\n10 0 0\n", true,
+         "path.txt:1: " + ball +
+             "path.txt:1: warning: the tube passes 0 from its own part at lines 3-4, within its "
+             "radii: the solid cuts itself there\n"},
+        // Passing over an earlier part: 0.9 apart with radius 0.5 cuts, 1.1 apart does not.
+        {"0 0 0\n10 0 0\n10 10 0\n5 10 0.9\n5 -10 0.9\n", false,
+         "path.txt:1: warning: the tube passes 0.9 from its own part at lines 4-5, within its "
+         "radii: the solid cuts itself there\n"},
+        {"0 0 0\n10 0 0\n10 10 0\n5 10 1.1\n5 -10 1.1\n", false, ""},
     };
     for (const auto& c : cases)
     {
         CapturedWarnings warnings;
         SweepPath path = readText(c.text, warnings);
-        checkPath(path, false, warnings);
+        prepareAndReport(path, {c.closed, defaultMitreLimit, false, "", false}, warnings);
         EXPECT_EQ(warnings.str(), c.warning) << c.text;
     }
+
+    // A zigzag of U-turns: every joint a ball, every segment on every other.
+    std::string zigzag;
+    for (int i = 0; i < 12; ++i)
+    {
+        zigzag += i % 2 == 0 ? "0 0 0\n" : "1 0 0\n";
+    }
+    CapturedWarnings warnings;
+    SweepPath path = readText(zigzag, warnings);
+    prepareAndReport(path, {false, defaultMitreLimit, false, "", false}, warnings);
+    warnings.summarize();
+    const std::string text = warnings.str();
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), Warnings::shownPerKind + 1);
+    EXPECT_EQ(text.substr(text.rfind("tubesweep-mesh: ")),
+              "tubesweep-mesh: warning: ... and 36 more places where the tube cuts itself "
+              "(--report FILE lists every one)\n");
 }
 
 } // namespace

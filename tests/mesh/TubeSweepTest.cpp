@@ -42,7 +42,7 @@ std::vector<TubeRing> allRings(TubeSweep& sweep)
 }
 
 // Distance of q from the line through p along the unit direction d.
-double distanceFromAxis(const Vector3& q, const Vector3& p, const Vector3& d)
+double distanceFromAxis(const Vector3& q, const Vector3d& p, const Vector3d& d)
 {
     const double x = double(q.x) - p.x, y = double(q.y) - p.y, z = double(q.z) - p.z;
     const double along = x * d.x + y * d.y + z * d.z;
@@ -76,7 +76,7 @@ TEST(TubeSweep, AJointsRingLiesOnBothSegmentsSurfacesSoTheSectionKeepsItsShape)
             {
                 continue;
             }
-            Vector3 direction = path.points[side] - path.points[side - 1];
+            Vector3d direction = path.points[side] - path.points[side - 1];
             direction.normalize();
             for (const Vector3& q : rings[i].points)
             {
@@ -93,9 +93,10 @@ TEST(TubeSweep, ScalesEachRingAboutItsPointByThatPointsRadius)
     path.radii = {0.5f, 0.25f, 2.0f};
     TubeSweep sweep(path, polygon(0.5f, 8), 0.5f, false, false);
     const std::vector<TubeRing> rings = allRings(sweep);
-    const Vector3 last = Vector3(1, 0, 1) * (1 / std::sqrt(2.0f));
-    EXPECT_NEAR(distanceFromAxis(rings[0].points[3], path.points[0], Vector3(0, 0, 1)), 0.5, 1e-6);
-    EXPECT_NEAR(distanceFromAxis(rings[1].points[3], path.points[1], Vector3(0, 0, 1)), 0.25, 1e-6);
+    const Vector3d last = Vector3d(1, 0, 1) * (1 / std::sqrt(2.0));
+    EXPECT_NEAR(distanceFromAxis(rings[0].points[3], path.points[0], Vector3d(0, 0, 1)), 0.5, 1e-6);
+    EXPECT_NEAR(distanceFromAxis(rings[1].points[3], path.points[1], Vector3d(0, 0, 1)), 0.25,
+                1e-6);
     EXPECT_NEAR(distanceFromAxis(rings[2].points[3], path.points[2], last), 2.0, 1e-5);
 }
 
@@ -118,13 +119,9 @@ TEST(TubeSweep, KeepsItsRadiusFarFromTheOriginAfterManyRings)
         sweep.next(ring);
         if (i % 1000 == 999)
         {
-            for (const Vector3& normal : ring.normals)
+            for (const Vector3& q : ring.points)
             {
-                for (const Vector3& q : {ring.points[0]})
-                {
-                    worst = std::max(worst, std::abs(double((q - ring.centre).length()) - 0.2) +
-                                                std::abs(double(normal.length()) - 1));
-                }
+                worst = std::max(worst, std::abs(double((q - ring.centre).length()) - 0.2));
             }
         }
     }
@@ -138,7 +135,6 @@ TEST(TubeSweep, ClosesALoopOnRingZeroExactly)
     const std::vector<TubeRing> rings = allRings(sweep);
     ASSERT_EQ(rings.size(), 301u);
     EXPECT_EQ(rings.back().points, rings.front().points);
-    EXPECT_EQ(rings.back().normals, rings.front().normals);
     EXPECT_EQ(rings.front().u, 0.0f);
     EXPECT_EQ(rings.back().u, 1.0f);
     EXPECT_EQ(rings.front().points.size(), 11u); // the v seam's point repeated

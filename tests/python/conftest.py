@@ -34,7 +34,7 @@ def tool():
         """The tool's mesh of `points` in `out`; the path file is named as the module names it."""
         folder = out.parent / "path"
         folder.mkdir(exist_ok=True)
-        np.savetxt(folder / "points", points, fmt="%.9g")
+        np.savetxt(folder / "points", points, fmt="%.17g")
         done = subprocess.run([str(found), *options, "-o", str(out.resolve()), "points"],
                               cwd=folder, check=check, capture_output=True, text=True)
         return out if check else done

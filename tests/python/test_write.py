@@ -47,8 +47,8 @@ def test_a_bad_path_leaves_the_old_file_as_it_was(tmp_path, extension):
     out = tmp_path / f"mesh.{extension}"
     tubesweep.write(out, helix(30))
     before = out.read_bytes()
-    with pytest.raises(ValueError, match="turns straight back"):
-        tubesweep.write(out, [[0, 0, 0], [1, 0, 0], [0, 0, 0]], sides=5)
+    with pytest.raises(ValueError, match="fewer than two distinct points"):
+        tubesweep.write(out, [[1, 2, 3]], sides=5)
     assert out.read_bytes() == before
     assert folder_listing(tmp_path) == [out.name]
 

@@ -14,3 +14,5 @@ Svg growthFigure();
 Svg stripFigure();
 // The mesh tool's caps on an open tube and its seam on a closed loop.
 Svg meshFigure();
+// The mesh tool's three joints: a mitre, an arc and a ball.
+Svg jointFigure();

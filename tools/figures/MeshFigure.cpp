@@ -39,16 +39,7 @@ Tube sweptTube(const SweepPath& path, int sides, bool closed, double& seamTwist)
     contour.pop_back();
     TubeSweep sweep(path, contour, tubeRadius, closed, true);
     seamTwist = sweep.getSeamTwist();
-    Tube tube;
-    TubeRing ring;
-    for (std::size_t i = 0; i < sweep.ringCount(); ++i)
-    {
-        sweep.next(ring);
-        tube.path.push_back(ring.centre);
-        tube.rings.push_back(ring.points);
-        tube.normals.push_back(ring.normals);
-    }
-    return tube;
+    return tubeOf(sweep);
 }
 
 // A fan of triangles from the path's end point to its ring, facing `facing`.

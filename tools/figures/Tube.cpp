@@ -19,6 +19,22 @@ Tube tubeOf(const Pipe& pipe)
     return tube;
 }
 
+Tube tubeOf(TubeSweep& sweep)
+{
+    Tube tube;
+    TubeRing ring;
+    for (std::size_t i = 0; i < sweep.ringCount(); ++i)
+    {
+        sweep.next(ring);
+        tube.path.push_back(ring.centre);
+        tube.rings.push_back(ring.points);
+        tube.normals.emplace_back();
+        radialNormals(ring.centre, ring.points.data(), ring.points.data() + ring.points.size(),
+                      std::back_inserter(tube.normals.back()));
+    }
+    return tube;
+}
+
 Tube squareToTangent(const std::vector<Vector3>& path, const std::vector<Vector3>& contour)
 {
     Tube tube{path, {}, {}};

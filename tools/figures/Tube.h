@@ -3,6 +3,7 @@
 
 #include "geometry/Pipe.h"
 #include "math/Vectors.h"
+#include "mesh/TubeSweep.h"
 
 #include <vector>
 
@@ -16,6 +17,8 @@ struct Tube
 };
 
 Tube tubeOf(const Pipe& pipe);
+// Every ring the mesh tool's sweep makes, from its next one on, centred on its own path point.
+Tube tubeOf(TubeSweep& sweep);
 // The sweep Pipe does not do, for comparison: the contour placed square to the tangent at
 // every path point, the tangent at a joint being the mean of the two segments' directions.
 Tube squareToTangent(const std::vector<Vector3>& path, const std::vector<Vector3>& contour);

@@ -22,6 +22,7 @@ const std::vector<std::pair<std::string, std::function<Svg()>>> figures = {
     {"growth-step.svg", growthFigure},
     {"strip-order.svg", stripFigure},
     {"caps-and-seam.svg", meshFigure},
+    {"joints.svg", jointFigure},
 };
 
 // The figure's SVG, or empty, with the reason on standard error, when the code it is drawn from

@@ -36,6 +36,10 @@ def tube(
     closed: bool = False,
     caps: bool = True,
     uv: Literal[False] = False,
+    mitre_limit: float | None = None,
+    recentre: bool = False,
+    report: Union[str, os.PathLike[str], None] = None,
+    strict: bool = False,
 ) -> Mesh: ...
 @overload
 def tube(
@@ -46,6 +50,10 @@ def tube(
     closed: bool = False,
     caps: bool = True,
     uv: Literal[True],
+    mitre_limit: float | None = None,
+    recentre: bool = False,
+    report: Union[str, os.PathLike[str], None] = None,
+    strict: bool = False,
 ) -> TexturedMesh: ...
 def write(
     path: Union[str, os.PathLike[str]],
@@ -58,5 +66,9 @@ def write(
     uv: bool = False,
     ascii: bool = False,
     quantize: bool = False,
+    mitre_limit: float | None = None,
+    recentre: bool = False,
+    report: Union[str, os.PathLike[str], None] = None,
+    strict: bool = False,
 ) -> None: ...
 def formats() -> Sequence[str]: ...

@@ -1,0 +1,133 @@
+// A path's shape checked in double, as the sweep will see it.
+#include "mesh/PathChecks.h"
+
+#include "mesh/Errors.h"
+#include "mesh/PathMagnitudes.h"
+#include "mesh/SelfCuts.h"
+#include "mesh/Warnings.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace
+{
+
+// A segment shorter than this many radii is a repeat in all but rounding, and gives slivers.
+constexpr double shortSegmentRadii = 1e-3;
+// Coordinates rounded once more than they were written, relative to the path's size.
+constexpr double roundingOfSize = 1e-12;
+
+double largestExtent(const SweepPath& path)
+{
+    double extent = 0;
+    for (const Vector3d& p : path.points)
+    {
+        extent = std::max({extent, std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)});
+    }
+    return extent;
+}
+
+// Whether points a and b are one point for the sweep.
+bool nearlyOne(const SweepPath& path, std::size_t a, std::size_t b, double roundingFloor)
+{
+    const double tolerance =
+        shortSegmentRadii * std::max(path.radii[a], path.radii[b]) + roundingFloor;
+    return (path.points[b] - path.points[a]).length() < tolerance;
+}
+
+// Points too near the one kept before them merged into it, and the lines of those that were;
+// a closed path's last point too near its first dropped as the repeat it is.
+std::vector<std::uint64_t> mergeShortSegments(SweepPath& path, bool closed)
+{
+    const double roundingFloor = roundingOfSize * largestExtent(path);
+    std::vector<std::uint64_t> merged;
+    std::size_t kept = 0;
+    for (std::size_t i = 1; i < path.size(); ++i)
+    {
+        if (nearlyOne(path, kept, i, roundingFloor))
+        {
+            merged.push_back(path.lines[i]);
+            continue;
+        }
+        ++kept;
+        path.points[kept] = path.points[i];
+        path.radii[kept] = path.radii[i];
+        path.lines[kept] = path.lines[i];
+    }
+    const std::size_t size = std::min(path.size(), kept + 1);
+    path.points.resize(size);
+    path.radii.resize(size);
+    path.lines.resize(size);
+    if (closed && size > 1 && nearlyOne(path, 0, size - 1, roundingFloor))
+    {
+        path.points.pop_back();
+        path.radii.pop_back();
+        path.lines.pop_back();
+    }
+    return merged;
+}
+
+bool onOneLine(const SweepPath& path)
+{
+    const Vector3d first = path.points[1] - path.points[0];
+    for (std::size_t i = 2; i < path.size(); ++i)
+    {
+        if (first.cross(path.points[i] - path.points[0]) != Vector3d())
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+void checkPath(SweepPath& path, bool closed, Warnings& warnings)
+{
+    const std::vector<std::uint64_t> merged = mergeShortSegments(path, closed);
+    if (!merged.empty())
+    {
+        warnings.warn("paths with segments far shorter than the radius", path.name,
+                      "segments far shorter than the radius (under " +
+                          shortNumber(shortSegmentRadii) + " of it) end at " + linesOf(merged) +
+                          "; each such point is merged into the one before");
+    }
+    const std::size_t n = path.size();
+    if (n < 2)
+    {
+        throw InputError(path.name + ": fewer than two distinct points");
+    }
+    if (closed && onOneLine(path))
+    {
+        throw InputError(path.name + ": a closed path needs three points that are not on one line");
+    }
+}
+
+void preparePath(SweepPath& path, const PathRules& rules, Warnings& warnings)
+{
+    if (rules.recentre && path.size() > 0)
+    {
+        const Vector3d moved = recentre(path);
+        warnings.warn("paths moved to a local origin", path.name,
+                      "the mesh is moved to a local origin; add " + exactText(moved) +
+                          " to its coordinates for the path's own");
+    }
+    checkPath(path, rules.closed, warnings);
+    checkMagnitudes(path, rules.mitreLimit, warnings);
+}
+
+void reportCutPlaces(const SweepPath& path, const std::vector<CutPlace>& places,
+                     const PathRules& rules, Warnings& warnings)
+{
+    warnCutPlaces(warnings, path, places);
+    if (!rules.report.empty())
+    {
+        writeCutReport(rules.report, path, places);
+    }
+    if (rules.strict && !places.empty())
+    {
+        throw InputError(path.name + ": the tube cuts itself at " + std::to_string(places.size()) +
+                         (places.size() == 1 ? " place" : " places") + "; --strict writes no mesh");
+    }
+}

@@ -1,0 +1,34 @@
+// The checks a path must pass before it is swept.
+#pragma once
+
+#include "mesh/JointShape.h"
+#include "mesh/SelfCuts.h"
+#include "mesh/SweepPath.h"
+
+#include <string>
+#include <vector>
+
+class Warnings;
+
+// Everything that would make the path give no solid, as InputError: fewer than two distinct
+// points, a closed path on one line. Merges points too near the one before, with a warning, and
+// drops a closed path's last point when it repeats the first.
+void checkPath(SweepPath& path, bool closed, Warnings& warnings);
+
+struct PathRules
+{
+    bool closed = false;
+    double mitreLimit = defaultMitreLimit;
+    bool recentre = false; // move the path to the origin first, and say by how much
+    std::string report;    // the file to list every place where the tube cuts itself in
+    bool strict = false;   // any such place is an input error
+};
+
+// The path made ready to sweep: moved when asked, checked, and its magnitudes checked against
+// what float output holds.
+void preparePath(SweepPath& path, const PathRules& rules, Warnings& warnings);
+
+// The places where the tube cuts itself (findCutPlaces) warned about and reported as the rules
+// ask; with `strict`, any place throws InputError.
+void reportCutPlaces(const SweepPath& path, const std::vector<CutPlace>& places,
+                     const PathRules& rules, Warnings& warnings);

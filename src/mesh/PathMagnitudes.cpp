@@ -1,0 +1,111 @@
+// Float output keeps 24 bits of each coordinate: far from the origin that may be less than a
+// small tube's radius, and near float's ends the mesh may not fit at all.
+#include "mesh/PathMagnitudes.h"
+
+#include "mesh/Errors.h"
+#include "mesh/Warnings.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <charconv>
+#include <cmath>
+#include <sstream>
+#include <vector>
+
+namespace
+{
+
+// Rounding may move a vertex by up to half a spacing: 5% of the radius is still a fair tube.
+constexpr double radiusSpacings = 10;
+
+double largestCoordinate(const Vector3d& p)
+{
+    return std::max({std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)});
+}
+
+// The distance between neighbouring floats near `magnitude`.
+double floatSpacing(double magnitude)
+{
+    const float f = static_cast<float>(std::min(magnitude, double(FLT_MAX)));
+    return double(std::nextafter(f, FLT_MAX)) - double(f);
+}
+
+} // namespace
+
+std::string shortNumber(double value)
+{
+    std::ostringstream text;
+    text.precision(3);
+    text << value;
+    return text.str();
+}
+
+std::string exactText(const Vector3d& v)
+{
+    std::string text;
+    for (const double value : {v.x, v.y, v.z})
+    {
+        char digits[32];
+        char* end = std::to_chars(digits, digits + sizeof digits, value + 0.0).ptr;
+        text += (text.empty() ? "" : ", ") + std::string(digits, end);
+    }
+    return text;
+}
+
+double smallestRadius()
+{
+    return std::ldexp(double(FLT_MIN), FLT_MANT_DIG);
+}
+
+void checkMagnitudes(const SweepPath& path, double reach, Warnings& warnings)
+{
+    std::vector<std::uint64_t> imprecise;
+    double worstSpacing = 0;
+    for (std::size_t i = 0; i < path.size(); ++i)
+    {
+        const double radius = path.radii[i];
+        if (radius < smallestRadius())
+        {
+            throw InputError(path.where(i) + ": a radius of " + shortNumber(radius) +
+                             " is too small for float output (at least " +
+                             shortNumber(smallestRadius()) + ")");
+        }
+        const double extent = largestCoordinate(path.points[i]) + reach * radius;
+        if (extent > FLT_MAX)
+        {
+            throw InputError(path.where(i) + ": the tube reaches " + shortNumber(extent) +
+                             " from the origin, beyond float output's " + shortNumber(FLT_MAX));
+        }
+        const double spacing = floatSpacing(extent);
+        if (spacing * radiusSpacings > radius)
+        {
+            imprecise.push_back(path.lines[i]);
+            worstSpacing = std::max(worstSpacing, spacing / radius);
+        }
+    }
+    if (!imprecise.empty())
+    {
+        warnings.warn("paths too far from the origin for float output", path.name,
+                      "float output cannot keep the tube's radius at the coordinates of " +
+                          linesOf(imprecise) + " (its spacing there is up to " +
+                          shortNumber(worstSpacing) +
+                          " radii); --recentre moves the mesh to a local origin");
+    }
+}
+
+Vector3d recentre(SweepPath& path)
+{
+    Vector3d low = path.points.front();
+    Vector3d high = low;
+    for (const Vector3d& p : path.points)
+    {
+        low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
+        high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
+    }
+    const Vector3d middle = (low + high) * 0.5;
+    for (Vector3d& p : path.points)
+    {
+        p = p - middle;
+    }
+    return middle;
+}

@@ -1,0 +1,18 @@
+// Where a tube comes within reach of itself: pairs of segments nearer than the sum of their
+// radii that lie more than pi radii apart along the path, found on a uniform grid.
+#pragma once
+
+#include "mesh/SweepPath.h"
+
+#include <cstddef>
+#include <vector>
+
+struct SegmentContact
+{
+    std::size_t first, second; // the segments, each by the point it starts at; first < second
+    double distance;           // between the two segments
+};
+
+// Every such pair, in order of `first` then `second`, in time linear in the path's length and
+// the number of pairs for paths whose segments are not much longer than their spacing.
+std::vector<SegmentContact> findSelfContacts(const SweepPath& path, bool closed);

@@ -1,0 +1,107 @@
+// Ball joints from the joint rule, near passes from the segment grid, merged in path order.
+#include "mesh/SelfCuts.h"
+
+#include "mesh/Errors.h"
+#include "mesh/JointShape.h"
+#include "mesh/SelfContact.h"
+#include "mesh/Warnings.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <sstream>
+
+namespace
+{
+
+// "12-13": the lines of a segment's two points.
+std::string segmentLines(const SweepPath& path, std::size_t segment)
+{
+    return std::to_string(path.lines[segment]) + "-" +
+           std::to_string(path.lines[(segment + 1) % path.size()]);
+}
+
+std::string distanceText(double distance)
+{
+    std::ostringstream text;
+    text.precision(6);
+    text << distance;
+    return text.str();
+}
+
+std::string warningFor(const SweepPath& path, const CutPlace& place)
+{
+    if (place.kind == CutPlace::ball)
+    {
+        return "the joint is too sharp for a mitre or an arc within its segments: a ball "
+               "joint, where the tube overlaps itself";
+    }
+    return "the tube passes " + distanceText(place.distance) + " from its own part at lines " +
+           segmentLines(path, place.second) + ", within its radii: the solid cuts itself there";
+}
+
+} // namespace
+
+std::vector<CutPlace> findCutPlaces(const SweepPath& path, bool closed, double mitreLimit)
+{
+    std::vector<CutPlace> places;
+    for (std::size_t i = 0; i < path.size(); ++i)
+    {
+        // The joint's kind does not depend on how finely it turns nor on a U-turn's axis.
+        if (jointAt(path, i, closed, mitreLimit, 3, Vector3d()).kind == JointKind::ball)
+        {
+            places.push_back({CutPlace::ball, i, i, 0});
+        }
+    }
+    for (const SegmentContact& contact : findSelfContacts(path, closed))
+    {
+        places.push_back({CutPlace::near, contact.first, contact.second, contact.distance});
+    }
+    std::stable_sort(places.begin(), places.end(),
+                     [](const CutPlace& a, const CutPlace& b) { return a.first < b.first; });
+    return places;
+}
+
+void warnCutPlaces(Warnings& warnings, const SweepPath& path, const std::vector<CutPlace>& places)
+{
+    for (const CutPlace& place : places)
+    {
+        warnings.warn("places where the tube cuts itself (--report FILE lists every one)",
+                      path.where(place.first), warningFor(path, place));
+    }
+}
+
+void writeCutReport(const std::string& file, const SweepPath& path,
+                    const std::vector<CutPlace>& places)
+{
+    const auto fail = [&](int error)
+    { throw IoError("cannot write " + file + ": " + std::strerror(error)); };
+    // In binary, so the report has the same line ends on every platform.
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::fopen(file.c_str(), "wb"),
+                                                        std::fclose);
+    if (!out)
+    {
+        fail(errno);
+    }
+    std::fprintf(out.get(),
+                 "# %s: where the tube cuts itself: kind, lines, the other part's "
+                 "lines, the distance between the path's parts\n",
+                 path.name.c_str());
+    for (const CutPlace& place : places)
+    {
+        const bool ball = place.kind == CutPlace::ball;
+        const std::string lines =
+            ball ? std::to_string(path.lines[place.first]) : segmentLines(path, place.first);
+        const std::string other = ball ? lines : segmentLines(path, place.second);
+        std::fprintf(out.get(), "%s\t%s\t%s\t%s\n", ball ? "ball" : "near", lines.c_str(),
+                     other.c_str(), distanceText(place.distance).c_str());
+    }
+    const bool written = std::ferror(out.get()) == 0;
+    const int error = errno;
+    if (std::fclose(out.release()) != 0 || !written)
+    {
+        fail(written ? errno : error);
+    }
+}
