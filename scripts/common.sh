@@ -81,12 +81,36 @@ start_private_xvfb() {
   XVFB_PID=$!
   local number=""
   read -r -t 10 number <"$1/display-number" || true
-  if [ -z "$number" ]; then
-    echo "Xvfb did not start:" >&2
-    cat "$1/xvfb.log" >&2
+  started_or_show_log "$number" Xvfb "$1/xvfb.log" || return 1
+  XVFB_DISPLAY=":$number"
+}
+
+# started_or_show_log VALUE WHAT LOG: true when VALUE, what the server said once ready, is set;
+# otherwise says that WHAT did not start, shows LOG and returns 1.
+started_or_show_log() {
+  if [ -z "$1" ]; then
+    echo "$2 did not start:" >&2
+    cat "$3" >&2
     return 1
   fi
-  XVFB_DISPLAY=":$number"
+}
+
+# stop_process PID: ends the process if PID is set. Never fails: under set -e a failing kill, or
+# a wait for the killed process (status 143), would end a cleanup before the rest.
+stop_process() {
+  if [ -n "$1" ]; then
+    kill "$1" 2>/dev/null || true
+    wait "$1" 2>/dev/null || true
+  fi
+}
+
+# stop_private_run PID FOLDER...: the end of a script that ran a program on its private Xvfb: the
+# program (PID, if set), the Xvfb, the folders.
+stop_private_run() {
+  stop_process "$1"
+  stop_process "${XVFB_PID:-}"
+  shift
+  rm -rf "$@"
 }
 
 # wait_for_window DISPLAY PROGRAM PID: prints the id of the window freeglut titled with the
@@ -106,6 +130,13 @@ wait_for_window() {
   return 1
 }
 
+# CI treats warnings as errors; a newcomer's newer compiler only warns. Every build's cmake takes
+# these first.
+CI_CMAKE_FLAGS=()
+if [ -n "${CI:-}" ]; then
+  CI_CMAKE_FLAGS=(-DCMAKE_CXX_FLAGS=-Werror -DCMAKE_C_FLAGS=-Werror)
+fi
+
 # configure_and_build DIR [cmake options...]: an incremental build into DIR; with BUILD_TARGET
 # set (names separated by spaces), of those targets alone. A script that needs the tests or the
 # benchmarks says so with TEST_BUILD_OPTIONS: a cache may hold either at OFF.
@@ -113,10 +144,7 @@ configure_and_build() {
   local dir="$1" targets=()
   shift
   read -ra targets <<<"${BUILD_TARGET:-}"
-  local flags=()
-  # CI treats warnings as errors; a newcomer's newer compiler only warns.
-  [ -n "${CI:-}" ] && flags+=(-DCMAKE_CXX_FLAGS=-Werror -DCMAKE_C_FLAGS=-Werror)
-  cmake -S "$ROOT" -B "$ROOT/$dir" "${flags[@]}" "$@" >/dev/null
+  cmake -S "$ROOT" -B "$ROOT/$dir" "${CI_CMAKE_FLAGS[@]}" "$@" >/dev/null
   cmake --build "$ROOT/$dir" --parallel "$(nproc)" ${targets[0]:+--target "${targets[@]}"}
 }
 

@@ -17,12 +17,11 @@ ensure_web_packages() {
 build_web() {
   # Debian installs emscripten's JS dependencies where a newer Node does not look by itself.
   export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
-  local emscripten flags=()
+  local emscripten
   emscripten="$(dirname "$(readlink -f "$(command -v emcc)")")"
-  [ -n "${CI:-}" ] && flags+=(-DCMAKE_CXX_FLAGS=-Werror -DCMAKE_C_FLAGS=-Werror)
   cmake -S "$ROOT" -B "$WEB_BUILD" \
     -DCMAKE_TOOLCHAIN_FILE="$emscripten/cmake/Modules/Platform/Emscripten.cmake" \
-    -DTUBESWEEP_BUILD_TESTS=OFF -DTUBESWEEP_BUILD_BENCHMARKS=OFF "${flags[@]}" >/dev/null
+    -DTUBESWEEP_BUILD_TESTS=OFF -DTUBESWEEP_BUILD_BENCHMARKS=OFF "${CI_CMAKE_FLAGS[@]}" >/dev/null
   cmake --build "$WEB_BUILD" --parallel "$(nproc)" --target tubesweep
 }
 
@@ -47,19 +46,21 @@ start_page_server() {
     kill -0 "$SERVER_PID" 2>/dev/null || break
     sleep 0.1
   done
-  if [ -z "$port" ]; then
-    echo "The page server did not start:" >&2
-    cat "$1/server.log" >&2
-    return 1
-  fi
+  started_or_show_log "$port" "The page server" "$1/server.log" || return 1
   SERVER_URL="http://127.0.0.1:$port/$WEB_PAGE"
 }
 
 # Ends the server started by start_page_server, if it runs.
 stop_page_server() {
-  if [ -n "${SERVER_PID:-}" ]; then
-    kill "$SERVER_PID" 2>/dev/null || true
-    wait "$SERVER_PID" 2>/dev/null || true
-    SERVER_PID=""
-  fi
+  stop_process "${SERVER_PID:-}"
+  SERVER_PID=""
+}
+
+# serve_page_until_exit: the page served (SERVER_URL) until the script ends, its log in a folder
+# removed then.
+serve_page_until_exit() {
+  PAGE_SERVER_LOGS="$(mktemp -d)"
+  trap 'stop_page_server; rm -rf "$PAGE_SERVER_LOGS"' EXIT
+  trap 'exit 130' INT TERM
+  start_page_server "$PAGE_SERVER_LOGS"
 }

@@ -92,7 +92,7 @@ protected:
             std::vector<std::string> args = c.args;
             args.insert(args.end(), {"-o", "tube.glb"});
             const Finished run = runMesh(args, scratch.dir());
-            ASSERT_EQ(run.status, 0) << run.err;
+            ASSERT_EQ(run.code, 0) << run.err;
             std::string trace;
             for (const std::string& arg : c.args)
             {

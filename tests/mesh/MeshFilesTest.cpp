@@ -123,7 +123,7 @@ TEST(MeshFiles, AStraightTubeIsThePrismItsPolygonSweeps)
             args.push_back(ascii);
         }
         const Finished run = runMesh(args, scratch.dir());
-        ASSERT_EQ(run.status, 0) << run.err;
+        ASSERT_EQ(run.code, 0) << run.err;
         EXPECT_EQ(run.err, "");
         const AdmeshReport report = admesh(scratch / "tube.stl");
         expectClosedOutwardSolid(report);
@@ -138,7 +138,7 @@ TEST(MeshFiles, AClosedCircleIsATorusOfTheRightVolume)
     const auto path = scratch.file("circle.txt", circlePath(3, 360));
     const Finished run =
         runMesh({"--closed", "--sides", "64", "-o", "torus.stl", path.string()}, scratch.dir());
-    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(run.code, 0) << run.err;
     const AdmeshReport report = admesh(scratch / "torus.stl");
     expectClosedOutwardSolid(report);
     const double torus = 2 * pi * pi * 3 * 0.5 * 0.5;
@@ -162,7 +162,7 @@ TEST(MeshFiles, TheDemosPipeAndAWindingPathAreClosedSolids)
         std::vector<std::string> args = c.args;
         args.insert(args.end(), {"-o", "solid.stl"});
         const Finished run = runMesh(args, scratch.dir());
-        ASSERT_EQ(run.status, 0) << run.err;
+        ASSERT_EQ(run.code, 0) << run.err;
         EXPECT_EQ(run.err, "");
         const AdmeshReport report = admesh(scratch / "solid.stl");
         SCOPED_TRACE(args.front());
@@ -176,7 +176,7 @@ TEST(MeshFiles, AUTurnIsAClosedSolidEndingInAHalfSphereAndIsReported)
     Scratch scratch;
     scratch.file("u.txt", "0 0 0\n1 0 0\n0 0 0\n");
     const Finished run = runMesh({"--ascii", "-o", "u.stl", "u.txt"}, scratch.dir());
-    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(run.err.find("u.txt:2: warning: the joint is too sharp"), 0u) << run.err;
     expectClosedOutwardSolid(admesh(scratch / "u.stl"));
 
@@ -224,14 +224,14 @@ TEST(MeshFiles, ObjAndPlyOpenWithTheFacesOfTheStl)
     {
         std::vector<std::string> stlArgs = shape;
         stlArgs.insert(stlArgs.end(), {"-o", "mesh.stl"});
-        ASSERT_EQ(runMesh(stlArgs, scratch.dir()).status, 0);
+        ASSERT_EQ(runMesh(stlArgs, scratch.dir()).code, 0);
         const long facets = admesh(scratch / "mesh.stl").facets;
         for (const auto& style : styles)
         {
             std::vector<std::string> args = shape;
             args.insert(args.end(), style.begin(), style.end());
             const Finished run = runMesh(args, scratch.dir());
-            ASSERT_EQ(run.status, 0) << run.err;
+            ASSERT_EQ(run.code, 0) << run.err;
             SCOPED_TRACE(::testing::Message() << shape.front() << " " << style.front());
             EXPECT_EQ(assimpFaces(scratch / style.back()), facets);
             if (style.front() == "--uv" || style[1] == "--uv")
@@ -264,7 +264,7 @@ TEST(MeshFiles, TheFormatFollowsTheExtensionInAnyCase)
     {
         std::vector<std::string> args = c.args;
         args.push_back("--demo");
-        ASSERT_EQ(runMesh(args, scratch.dir()).status, 0) << c.file;
+        ASSERT_EQ(runMesh(args, scratch.dir()).code, 0) << c.file;
         EXPECT_EQ(readFile(scratch / c.file).rfind(c.start, 0), 0u) << c.file;
     }
     // A binary STL is its header, its count and 50 bytes a triangle, nothing more.
@@ -276,7 +276,7 @@ TEST(MeshFiles, ReadsThePathFromStandardInput)
     Scratch scratch;
     const auto path = scratch.file("line.txt", "0 0 0\n1 0 0\n");
     const Finished run = runMesh({"-o", "tube.stl", "-"}, scratch.dir(), path.string());
-    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(run.code, 0) << run.err;
     expectClosedOutwardSolid(admesh(scratch / "tube.stl"));
 }
 

@@ -57,7 +57,7 @@ TEST(MeshMagnitudes, RefusesATubeFloatCannotHoldNamingItsLine)
         Names args = {"--ascii", "-o", "out.stl", "path.txt"};
         args.insert(args.end(), c.options.begin(), c.options.end());
         const Finished run = runMesh(args, scratch.dir());
-        EXPECT_EQ(run.status, 2) << c.text;
+        EXPECT_EQ(run.code, 2) << c.text;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
         EXPECT_EQ(scratch.names(), Names{"path.txt"}) << c.text;
     }
@@ -68,14 +68,14 @@ TEST(MeshMagnitudes, WarnsOnceWhereFloatCannotKeepTheRadiusAndRecentringMends)
     Scratch scratch;
     scratch.file("path.txt", "4000000.5 4000000 7\n4000001 4000000 7\n4000001 4000001 7\n");
     const Finished far = runMesh({"--radius", "0.1", "-o", "out.stl", "path.txt"}, scratch.dir());
-    EXPECT_EQ(far.status, 0);
+    EXPECT_EQ(far.code, 0);
     EXPECT_EQ(far.err, "path.txt: warning: float output cannot keep the tube's radius at the "
                        "coordinates of lines 1, 2, 3 (its spacing there is up to 2.5 radii); "
                        "--recentre moves the mesh to a local origin\n");
 
     const Finished moved =
         runMesh({"--radius", "0.1", "--recentre", "-o", "out.stl", "path.txt"}, scratch.dir());
-    EXPECT_EQ(moved.status, 0);
+    EXPECT_EQ(moved.code, 0);
     EXPECT_EQ(moved.err, "path.txt: warning: the mesh is moved to a local origin; add 4000000.75, "
                          "4000000.5, 7 to its coordinates for the path's own\n");
 }
@@ -89,7 +89,7 @@ TEST(MeshMagnitudes, PathsOnceGivingNonFiniteFilesGiveFiniteOnes)
     {
         scratch.file("path.txt", text);
         const Finished run = runMesh({"--ascii", "-o", "out.stl", "path.txt"}, scratch.dir());
-        EXPECT_EQ(run.status, 0) << text << run.err;
+        EXPECT_EQ(run.code, 0) << text << run.err;
         EXPECT_TRUE(allFinite(readFile(scratch / "out.stl"))) << text;
     }
 }

@@ -100,7 +100,7 @@ MeshFile written(const Scratch& scratch, const std::string& path, std::vector<st
 {
     args.push_back(scratch.file("path.txt", path).string());
     const Finished run = runMesh(args, scratch.dir());
-    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.code, 0) << run.err;
     const std::string out = *(std::find(args.begin(), args.end(), "-o") + 1);
     return readMeshFile(scratch / out);
 }

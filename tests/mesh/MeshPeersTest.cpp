@@ -56,7 +56,7 @@ std::vector<MeshCase> writeMeshes(const Scratch& scratch, const std::vector<Form
             args.insert(args.end(), form.options.begin(), form.options.end());
             args.insert(args.end(), {"--sides", std::to_string(sides), "-o", file, path.string()});
             const Finished run = runMesh(args, scratch.dir());
-            EXPECT_EQ(run.status, 0) << file << ": " << run.err;
+            EXPECT_EQ(run.code, 0) << file << ": " << run.err;
             written.push_back({file, args, shape.vertices, shape.faces});
         }
     }

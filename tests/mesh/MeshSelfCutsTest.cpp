@@ -22,7 +22,7 @@ TEST(MeshSelfCuts, TheReportListsEveryPlaceWithItsLinesKindAndDistance)
     scratch.file("path.txt", cutting);
     const Finished run =
         runMesh({"--report", "cuts.txt", "-o", "out.stl", "path.txt"}, scratch.dir());
-    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(readFile(scratch / "cuts.txt"), std::string(reportHeader) + "near\t1-2\t3-4\t0\n"
                                                                           "near\t1-2\t5-6\t0.9\n"
                                                                           "ball\t2\t2\t0\n"
@@ -36,7 +36,7 @@ TEST(MeshSelfCuts, StrictWritesNoMeshWhereTheTubeCutsItselfAndOneWhereItDoesNot)
     scratch.file("path.txt", cutting);
     const Finished cut =
         runMesh({"--strict", "--report", "cuts.txt", "-o", "out.stl", "path.txt"}, scratch.dir());
-    EXPECT_EQ(cut.status, 2);
+    EXPECT_EQ(cut.code, 2);
     EXPECT_NE(cut.err.find("path.txt: the tube cuts itself at 4 places; --strict writes no mesh\n"),
               std::string::npos)
         << cut.err;
@@ -45,7 +45,7 @@ TEST(MeshSelfCuts, StrictWritesNoMeshWhereTheTubeCutsItselfAndOneWhereItDoesNot)
     scratch.file("path.txt", "0 0 0\n4 0 0\n4 4 0\n0 4 1.1\n");
     const Finished sound =
         runMesh({"--strict", "--report", "cuts.txt", "-o", "out.stl", "path.txt"}, scratch.dir());
-    EXPECT_EQ(sound.status, 0) << sound.err;
+    EXPECT_EQ(sound.code, 0) << sound.err;
     EXPECT_EQ(sound.err, "");
     EXPECT_EQ(readFile(scratch / "cuts.txt"), reportHeader);
 }
@@ -56,7 +56,7 @@ TEST(MeshSelfCuts, AReportThatCannotBeWrittenIsAnIoErrorAndNoMesh)
     scratch.file("path.txt", cutting);
     const Finished run =
         runMesh({"--report", "no/such/cuts.txt", "-o", "out.stl", "path.txt"}, scratch.dir());
-    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.code, 1);
     EXPECT_NE(run.err.find("tubesweep-mesh: cannot write no/such/cuts.txt: No such file or "
                            "directory\n"),
               std::string::npos)

@@ -74,11 +74,11 @@ TEST(MeshSelfIntersection, WhereNothingIsReportedCgalFindsNoFacesThatCross)
                                          "-o",      "tube.obj", "path.txt"};
         args.push_back(closed ? "--closed" : "--no-caps");
         const Finished made = runMesh(args, scratch.dir());
-        if (made.status == 2) // a closed path on one line, say
+        if (made.code == 2) // a closed path on one line, say
         {
             continue;
         }
-        ASSERT_EQ(made.status, 0) << made.err << text;
+        ASSERT_EQ(made.code, 0) << made.err << text;
         const std::string report = readFile(scratch / "cuts.txt");
         if (report.find('\n') + 1 != report.size())
         {

@@ -147,7 +147,7 @@ TEST(MeshSolids, EveryFormatWritesOneClosedSolidByIndexOpenOnlyAtUncappedEnds)
             SCOPED_TRACE(::testing::Message() << shape.name << ": " << style.front() << " "
                                               << style[1] << " " << style.back());
             const Finished run = runMesh(args, scratch.dir());
-            ASSERT_EQ(run.status, 0) << run.err;
+            ASSERT_EQ(run.code, 0) << run.err;
 
             const MeshFile mesh = readMeshFile(scratch / style.back());
             const Topology topology = topologyOf(mesh);

@@ -36,7 +36,7 @@ TEST(MeshToolUsage, HelpShowsHowToRunIt)
 {
     Scratch scratch;
     const Finished run = runMesh({"--help"}, scratch.dir());
-    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.code, 0);
     EXPECT_EQ(run.out.rfind("Usage: tubesweep-mesh [options] -o OUT PATHFILE\n", 0), 0u);
     for (const char* option :
          {"--output OUT", "--demo", "--ascii", "--radius R", "--sides N", "--no-caps", "--closed",
@@ -83,7 +83,7 @@ TEST(MeshToolUsage, EveryUsageErrorSaysWhatAndPointsToHelp)
     for (const auto& c : cases)
     {
         const Finished run = runMesh(c.args, scratch.dir());
-        EXPECT_EQ(run.status, 2) << c.message;
+        EXPECT_EQ(run.code, 2) << c.message;
         EXPECT_EQ(run.err, std::string("tubesweep-mesh: ") + c.message + "\n" + hint);
         EXPECT_EQ(run.out, "");
     }
@@ -118,7 +118,7 @@ TEST(MeshToolInput, EveryBadPathGetsOneLineNamingFileAndLineAndStatusTwo)
             args.push_back("--closed");
         }
         const Finished run = runMesh(args, scratch.dir());
-        EXPECT_EQ(run.status, 2) << c.text;
+        EXPECT_EQ(run.code, 2) << c.text;
         EXPECT_EQ(run.err, c.message);
         EXPECT_EQ(scratch.names(), Names{"path.txt"}) << c.text;
     }
@@ -129,7 +129,7 @@ TEST(MeshToolInput, WarnsAboutRepeatedPointsAndSharpJointsAndStillWrites)
     Scratch scratch;
     scratch.file("path.txt", "0 0 0\n1 0 0\n1 0 0\n1 0.3 0\n");
     const Finished run = runMesh({"-o", "out.stl", "path.txt"}, scratch.dir());
-    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.code, 0);
     EXPECT_EQ(run.err, "path.txt:3: warning: the point repeats the one before; dropped\n"
                        "path.txt:2: warning: the joint is too sharp for a mitre or an arc within "
                        "its segments: a ball joint, where the tube overlaps itself\n");
@@ -173,7 +173,7 @@ TEST(MeshToolOutput, AFailedRunLeavesAnExistingOutAsItWasAndNoTemporaryFile)
     for (const auto& c : cases)
     {
         const Finished run = Started(c.args, scratch.dir(), "/dev/null", c.shellPrefix).wait();
-        EXPECT_EQ(run.status, c.status) << c.message;
+        EXPECT_EQ(run.code, c.status) << c.message;
         expectEndingInReason(run.err, c.message);
         EXPECT_EQ(readFile(scratch / "out.stl"), before);
         EXPECT_EQ(scratch.names(), (Names{"bad.txt", "folder.stl", "good.txt", "out.stl"}));
@@ -219,7 +219,7 @@ TEST(MeshToolOutput, AMeshTooLargeForItsFormatNamesOutAndLeavesItAsItWas)
         Names args = c.args;
         args.insert(args.end(), {"--sides", "65536"});
         const Finished run = runMesh(args, scratch.dir());
-        EXPECT_EQ(run.status, 2) << c.message;
+        EXPECT_EQ(run.code, 2) << c.message;
         EXPECT_EQ(run.err, c.message);
         EXPECT_EQ(readFile(scratch / "big.stl"), before);
         EXPECT_EQ(readFile(scratch / "big.ply"), before);
@@ -244,7 +244,7 @@ TEST(MeshToolOutput, RunningOutOfMemoryEndsWithAMessageAndStatusOneAndNoTemporar
     const Finished run = Started({"-o", "out.stl", "-"}, scratch.dir(), "/dev/null",
                                  "ulimit -v 65536; awk 'BEGIN { for (;;) print 0, 0, ++z }' |")
                              .wait();
-    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.code, 1);
     EXPECT_EQ(run.err, "tubesweep-mesh: out of memory\n");
     EXPECT_EQ(readFile(scratch / "out.stl"), before);
     EXPECT_EQ(scratch.names(), Names{"out.stl"});
@@ -298,7 +298,7 @@ TEST_P(MeshToolSignals, ASignalThatEndsTheRunTakesTheTemporaryFileAndLeavesOutAs
     started.signal(GetParam().number);
     const Finished run = started.waitWithInputOpen();
     // STATUS_CONTROL_C_EXIT, of which wine's exit status keeps the low byte.
-    EXPECT_EQ(run.status, onWindows ? 0x3a : -1);
+    EXPECT_EQ(run.code, onWindows ? 0x3a : -1);
     EXPECT_EQ(run.signal, onWindows ? 0 : GetParam().number);
     EXPECT_EQ(readFile(scratch / "out.ply"), before);
     EXPECT_EQ(scratch.names(), Names{"out.ply"});
@@ -365,7 +365,7 @@ TEST(MeshToolOutput, ASignalTheCallerIgnoresStaysIgnored)
     started.signal(SIGTERM);
     started.send("0 0 1\n");
     const Finished run = started.wait();
-    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.code, 0);
     EXPECT_EQ(scratch.names(), Names{"out.ply"});
 }
 
@@ -374,7 +374,7 @@ TEST(MeshToolOutput, ASuccessfulRunReplacesOutWithAFileOthersCanRead)
     Scratch scratch;
     scratch.file("out.obj", "old\n");
     const Finished run = runMesh({"-o", "out.obj", "--demo"}, scratch.dir());
-    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.code, 0);
     EXPECT_EQ(scratch.names(), Names{"out.obj"});
     const auto permissions = std::filesystem::status(scratch / "out.obj").permissions();
     EXPECT_NE(permissions & std::filesystem::perms::others_read, std::filesystem::perms::none);
@@ -388,7 +388,7 @@ std::string meshOf(const Scratch& scratch, const std::string& extension)
 {
     scratch.file("reference.txt", warnedPath);
     const std::string name = "reference." + extension;
-    EXPECT_EQ(runMesh({"-o", name, "reference.txt"}, scratch.dir()).status, 0);
+    EXPECT_EQ(runMesh({"-o", name, "reference.txt"}, scratch.dir()).code, 0);
     const std::string mesh = readFile(scratch / name);
     std::filesystem::remove(scratch / name);
     std::filesystem::remove(scratch / "reference.txt");
@@ -425,7 +425,7 @@ TEST(MeshToolStreams, AClosedOrFullStandardStreamFailsAsItWouldAndNoFileTakesIts
     for (const auto& c : cases)
     {
         const Finished run = Started(c.args, scratch.dir(), "/dev/null", c.shellPrefix).wait();
-        EXPECT_EQ(run.status, c.status) << c.shellPrefix;
+        EXPECT_EQ(run.code, c.status) << c.shellPrefix;
         if (*c.message)
         {
             expectEndingInReason(run.err, c.message);
@@ -454,7 +454,7 @@ TEST(MeshToolInput, APathFileWithCrlfLineEndsGivesTheMeshAndWarningsOfItsLfForm)
     }
     scratch.file("path.txt", crlf);
     const Finished run = runMesh({"-o", "out.ply", "path.txt"}, scratch.dir());
-    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.code, 0);
     EXPECT_EQ(run.err, "path.txt:3: warning: the point repeats the one before; dropped\n");
     EXPECT_TRUE(readFile(scratch / "out.ply") == mesh);
 }
@@ -467,7 +467,7 @@ TEST(MeshToolOutput, NamesBeyondAsciiAreTakenAsGivenInUtf8)
     const std::string out = "\xc3\xbc\xf0\x9d\x84\x9e.obj";
     scratch.file(path, warnedPath);
     const Finished run = runMesh({"-o", out, path}, scratch.dir());
-    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.code, 0);
     EXPECT_EQ(run.err, path + ":3: warning: the point repeats the one before; dropped\n");
     EXPECT_EQ(scratch.names(), (Names{path, out}));
     EXPECT_EQ(readFile(scratch / out).rfind("# tubesweep-mesh\n", 0), 0u);
@@ -488,7 +488,7 @@ TEST(MeshToolOutput, ADeviceNamedAsOutIsWrittenStraightInto)
     scratch.file("path.txt", warnedPath);
     // NUL with any extension is the device on Windows.
     const Finished run = runMesh({"-o", "NUL.stl", "path.txt"}, scratch.dir());
-    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.code, 0);
     EXPECT_EQ(run.err, "path.txt:3: warning: the point repeats the one before; dropped\n");
     EXPECT_EQ(scratch.names(), Names{"path.txt"});
 }
@@ -511,12 +511,12 @@ TEST(MeshToolInput, WarningsOfAKindAreShownUpToTenThenCountedInOneLine)
         "tubesweep-mesh: warning: ... and 15 more points that repeat the one before, dropped\n";
     scratch.file("path.txt", path + "0 0 1\n");
     Finished run = runMesh({"-o", "out.stl", "path.txt"}, scratch.dir());
-    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.code, 0);
     EXPECT_EQ(run.err, shown + more);
     // A failed run counts them too, before the reason it failed.
     scratch.file("path.txt", path);
     run = runMesh({"-o", "out.stl", "path.txt"}, scratch.dir());
-    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.code, 2);
     EXPECT_EQ(run.err, shown + more + "path.txt: fewer than two distinct points\n");
 }
 
@@ -526,7 +526,7 @@ TEST(MeshToolInput, AsciiForAFormatThatIsAlwaysTextIsSaidToChangeNothing)
     const std::string mesh = meshOf(scratch, "obj");
     scratch.file("path.txt", warnedPath);
     const Finished run = runMesh({"--ascii", "-o", "out.obj", "path.txt"}, scratch.dir());
-    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.code, 0);
     EXPECT_EQ(run.err, "tubesweep-mesh: warning: OBJ is always text; --ascii changes nothing\n"
                        "path.txt:3: warning: the point repeats the one before; dropped\n");
     EXPECT_TRUE(readFile(scratch / "out.obj") == mesh);
@@ -537,7 +537,7 @@ TEST(MeshToolInput, AnEndlessLineIsRefusedNamingItsLine)
     Scratch scratch;
     const Finished run =
         Started({"-o", "out.stl", "-"}, scratch.dir(), "/dev/null", "yes 1 | tr -d '\\n' |").wait();
-    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.code, 2);
     EXPECT_EQ(run.err, "<stdin>:1: line longer than 1048576 bytes\n");
     EXPECT_EQ(scratch.names(), Names{});
 }
@@ -576,7 +576,7 @@ TEST(MeshToolOutput, AReplacedOutKeepsItsPermissionsAndANewOneGetsThoseTheUmaskA
         }
         const Finished run =
             Started({"-o", "out.stl", "path.txt"}, scratch.dir(), "/dev/null", c.umask).wait();
-        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.code, 0);
         EXPECT_EQ(modeOf(scratch / "out.stl"), c.expected) << c.existing << " " << c.umask;
     }
 }
@@ -600,7 +600,7 @@ TEST(MeshToolOutput, ALinkedOutIsWrittenThroughTheLinkAndAHardLinkKeepsTheOldFil
     fs::create_hard_link(scratch / "meshes/kept.stl", scratch / "hard.stl");
     for (const char* out : {"out.stl", "dangling.stl"})
     {
-        EXPECT_EQ(runMesh({"-o", out, "path.txt"}, scratch.dir()).status, 0) << out;
+        EXPECT_EQ(runMesh({"-o", out, "path.txt"}, scratch.dir()).code, 0) << out;
         EXPECT_TRUE(fs::is_symlink(scratch / out)) << out;
     }
     EXPECT_TRUE(readFile(scratch / "meshes/kept.stl") == mesh);
@@ -625,7 +625,7 @@ TEST(MeshToolOutput, AFifoOrACharacterDeviceIsWrittenStraightIntoAndAnyOtherFile
     ASSERT_EQ(::mkfifo((scratch / "fifo.stl").c_str(), 0600), 0);
     FifoReader reader(scratch / "fifo.stl");
     Finished run = runMesh({"-o", "fifo.stl", "path.txt"}, scratch.dir());
-    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.code, 0);
     EXPECT_TRUE(reader.finish() == mesh);
     EXPECT_EQ(fs::status(scratch / "fifo.stl").type(), fs::file_type::fifo);
 
@@ -655,7 +655,7 @@ TEST(MeshToolOutput, AFifoOrACharacterDeviceIsWrittenStraightIntoAndAnyOtherFile
     for (const auto& c : cases)
     {
         run = runMesh({"-o", c.out, "path.txt"}, scratch.dir());
-        EXPECT_EQ(run.status, c.status) << c.out;
+        EXPECT_EQ(run.code, c.status) << c.out;
         EXPECT_EQ(run.err, c.message);
     }
     ::close(socket);
@@ -686,7 +686,7 @@ TEST(MeshToolOutput, AnOutNameOfTheLongestLengthGetsAShortenedTemporaryName)
     EXPECT_EQ(temporary.size(), 1 + 246 + 7u);
     EXPECT_EQ(temporary.rfind("." + out.substr(0, 246) + ".", 0), 0u);
     started.send("0 0 1\n");
-    EXPECT_EQ(started.wait().status, 0);
+    EXPECT_EQ(started.wait().code, 0);
     EXPECT_EQ(scratch.names(), Names{out});
 }
 

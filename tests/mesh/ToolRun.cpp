@@ -1,17 +1,13 @@
-// fork and exec with plain files for the streams: nothing can fill a pipe and stall the program.
+// Plain files for the program's output: nothing can fill a pipe and stall it.
 #include "ToolRun.h"
 
 #include <algorithm>
 #include <array>
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
-#include <stdexcept>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
 
@@ -51,41 +47,25 @@ std::vector<std::string> programLine()
     return {TUBESWEEP_MESH_PROGRAM};
 }
 
-[[noreturn]] void execMesh(const std::vector<std::string>& args, const std::string& shellPrefix)
+// The program's line, through a shell that runs shellPrefix first where there is one, with
+// the standard streams given and what the program inherits besides them.
+ChildProcess::Options meshOptions(const std::vector<std::string>& args, const fs::path& dir,
+                                  const std::string& shellPrefix, std::vector<ChildStream> streams)
 {
-    std::vector<std::string> line;
+    ChildProcess::Options options;
     if (!shellPrefix.empty())
     {
         // The program's path and arguments as the shell's own "$0" and "$@".
-        line = {"/bin/sh", "-c", shellPrefix + " exec \"$0\" \"$@\""};
+        options.argv = {"/bin/sh", "-c", shellPrefix + " exec \"$0\" \"$@\""};
     }
     const std::vector<std::string> program = programLine();
-    line.insert(line.end(), program.begin(), program.end());
-    line.insert(line.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& arg : line)
-    {
-        argv.push_back(arg.data());
-    }
-    argv.push_back(nullptr);
-    ::execv(argv[0], argv.data());
-    ::_exit(127);
-}
-
-// What the program inherits besides its streams: the folder, signals as a shell would leave
-// them for a program it starts in the foreground, and no core files in the scratch folder.
-void enterChild(const fs::path& dir)
-{
-    ::chdir(dir.c_str());
-    for (int number = 1; number <= SIGRTMAX; ++number)
-    {
-        ::signal(number, SIG_DFL);
-    }
-    sigset_t none;
-    sigemptyset(&none);
-    ::sigprocmask(SIG_SETMASK, &none, nullptr);
-    const rlimit noCore = {0, 0};
-    ::setrlimit(RLIMIT_CORE, &noCore);
+    options.argv.insert(options.argv.end(), program.begin(), program.end());
+    options.argv.insert(options.argv.end(), args.begin(), args.end());
+    options.streams = std::move(streams);
+    options.streams.push_back(ChildStream::toFile(STDOUT_FILENO, dir / ".stdout"));
+    options.folder = dir;
+    options.asFromShell = true;
+    return options;
 }
 
 // A Windows program's text as LF text.
@@ -104,32 +84,20 @@ std::string withLineFeeds(std::string text)
     return text;
 }
 
-void redirect(int fd, const fs::path& path, int flags)
-{
-    const int opened = ::open(path.c_str(), flags, 0644);
-    if (opened < 0)
-    {
-        ::_exit(126);
-    }
-    ::dup2(opened, fd);
-    ::close(opened);
-}
-
 } // namespace
+
+Started::Started(ChildProcess child, const fs::path& dir, bool errorsPiped)
+    : child(std::move(child)), errorsPiped(errorsPiped), dir(dir)
+{
+}
 
 Started::Started(const std::vector<std::string>& args, const fs::path& dir,
                  const std::string& input, const std::string& shellPrefix)
-    : dir(dir)
+    : Started(ChildProcess(meshOptions(args, dir, shellPrefix,
+                                       {ChildStream::toFile(STDIN_FILENO, input),
+                                        ChildStream::toFile(STDERR_FILENO, dir / ".stderr")})),
+              dir, false)
 {
-    pid = ::fork();
-    if (pid == 0)
-    {
-        enterChild(dir);
-        redirect(STDIN_FILENO, input, O_RDONLY);
-        redirect(STDOUT_FILENO, dir / ".stdout", O_WRONLY | O_CREAT | O_TRUNC);
-        redirect(STDERR_FILENO, dir / ".stderr", O_WRONLY | O_CREAT | O_TRUNC);
-        execMesh(args, shellPrefix);
-    }
 }
 
 Started Started::talking(const std::vector<std::string>& args, const fs::path& dir,
@@ -137,52 +105,10 @@ Started Started::talking(const std::vector<std::string>& args, const fs::path& d
 {
     // A write to a program that has ended fails instead of ending the tests.
     ::signal(SIGPIPE, SIG_IGN);
-    int input[2];
-    int errors[2];
-    if (::pipe2(input, O_CLOEXEC) != 0 || ::pipe2(errors, O_CLOEXEC) != 0)
-    {
-        throw std::runtime_error("pipe failed");
-    }
-    Started started;
-    started.dir = dir;
-    started.errorsPiped = true;
-    started.pid = ::fork();
-    if (started.pid == 0)
-    {
-        enterChild(dir);
-        ::dup2(input[0], STDIN_FILENO);
-        ::dup2(errors[1], STDERR_FILENO);
-        redirect(STDOUT_FILENO, dir / ".stdout", O_WRONLY | O_CREAT | O_TRUNC);
-        execMesh(args, shellPrefix);
-    }
-    ::close(input[0]);
-    ::close(errors[1]);
-    started.inputPipe = input[1];
-    started.errorPipe = errors[0];
-    return started;
-}
-
-Started::Started(Started&& other) noexcept
-    : pid(std::exchange(other.pid, -1)), inputPipe(std::exchange(other.inputPipe, -1)),
-      errorPipe(std::exchange(other.errorPipe, -1)), errorsPiped(other.errorsPiped),
-      errorsRead(std::move(other.errorsRead)), dir(other.dir)
-{
-}
-
-Started::~Started()
-{
-    for (int pipe : {inputPipe, errorPipe})
-    {
-        if (pipe >= 0)
-        {
-            ::close(pipe);
-        }
-    }
-    if (pid > 0)
-    {
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, nullptr, 0);
-    }
+    return Started(ChildProcess(meshOptions(
+                       args, dir, shellPrefix,
+                       {ChildStream::piped(STDIN_FILENO), ChildStream::piped(STDERR_FILENO)})),
+                   dir, true);
 }
 
 void Started::send(const std::string& text) const
@@ -190,7 +116,8 @@ void Started::send(const std::string& text) const
     std::size_t sent = 0;
     while (sent < text.size())
     {
-        const ssize_t written = ::write(inputPipe, text.data() + sent, text.size() - sent);
+        const ssize_t written =
+            ::write(child.pipe(STDIN_FILENO), text.data() + sent, text.size() - sent);
         if (written <= 0)
         {
             return;
@@ -203,7 +130,7 @@ std::string Started::errorLine()
 {
     std::string line;
     char c = 0;
-    while (errorPipe >= 0 && ::read(errorPipe, &c, 1) == 1)
+    while (child.pipe(STDERR_FILENO) >= 0 && ::read(child.pipe(STDERR_FILENO), &c, 1) == 1)
     {
         line += c;
         if (c == '\n')
@@ -218,22 +145,17 @@ std::string Started::errorLine()
 
 void Started::stopReadingErrors()
 {
-    ::close(errorPipe);
-    errorPipe = -1;
+    child.closePipe(STDERR_FILENO);
 }
 
 void Started::signal(int number) const
 {
-    ::kill(pid, number);
+    child.signal(number);
 }
 
 Finished Started::wait()
 {
-    if (inputPipe >= 0)
-    {
-        ::close(inputPipe);
-        inputPipe = -1;
-    }
+    child.closePipe(STDIN_FILENO);
     return waitWithInputOpen();
 }
 
@@ -243,18 +165,8 @@ Finished Started::waitWithInputOpen()
     while (!errorLine().empty())
     {
     }
-    int raw = 0;
-    ::waitpid(pid, &raw, 0);
-    pid = -1;
     Finished finished;
-    if (WIFEXITED(raw))
-    {
-        finished.status = WEXITSTATUS(raw);
-    }
-    else if (WIFSIGNALED(raw))
-    {
-        finished.signal = WTERMSIG(raw);
-    }
+    static_cast<ExitStatus&>(finished) = child.wait();
     finished.out = withLineFeeds(readFile(dir / ".stdout"));
     finished.err = errorsPiped ? errorsRead : withLineFeeds(readFile(dir / ".stderr"));
     fs::remove(dir / ".stdout");

@@ -1,11 +1,11 @@
 // Running tubesweep-mesh and the mesh tools that check its files, each in a scratch folder.
 #pragma once
 
+#include "ChildProcess.h"
 #include "TemporaryFolder.h"
 
 #include <filesystem>
 #include <string>
-#include <sys/types.h>
 #include <thread>
 #include <vector>
 
@@ -16,10 +16,9 @@ namespace meshtool
 // output and error are text there, with CRLF line ends, which the harness reads back as LF.
 constexpr bool onWindows = TUBESWEEP_MESH_ON_WINDOWS;
 
-struct Finished
+// How the program ended, and all it wrote.
+struct Finished : ExitStatus
 {
-    int status = -1; // the exit status, or -1 when a signal ended the program
-    int signal = 0;
     std::string out;
     std::string err;
 };
@@ -51,8 +50,6 @@ public:
     // send() gives it, and errorLine() waits for what it says, so a test knows how far it got.
     static Started talking(const std::vector<std::string>& args, const std::filesystem::path& dir,
                            const std::string& shellPrefix = "");
-    Started(Started&& other) noexcept;
-    ~Started();
 
     void send(const std::string& text) const;
     // The next line the program writes on standard error, with its newline; "" at its end.
@@ -68,10 +65,8 @@ public:
     Finished waitWithInputOpen();
 
 private:
-    Started() = default;
-    pid_t pid = -1;
-    int inputPipe = -1;
-    int errorPipe = -1;
+    Started(ChildProcess child, const std::filesystem::path& dir, bool errorsPiped);
+    ChildProcess child;
     bool errorsPiped = false;
     std::string errorsRead;
     std::filesystem::path dir;

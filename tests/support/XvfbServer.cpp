@@ -1,20 +1,20 @@
 // Starts Xvfb with -displayfd so the server itself picks a free display and says when it is ready.
 #include "XvfbServer.h"
 
-#include <cerrno>
 #include <csignal>
 #include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
 #include <poll.h>
-#include <sys/wait.h>
+#include <stdexcept>
 #include <unistd.h>
+#include <utility>
 
 namespace
 {
 
 constexpr int readyTimeoutMs = 10000;
-constexpr int stopTimeoutMs = 5000;
+constexpr std::chrono::milliseconds stopTimeout{5000};
+// The descriptor Xvfb writes its display number on.
+constexpr int displayFd = 3;
 
 // Reads the display number Xvfb writes once it accepts connections; empty on timeout or exit.
 std::string readDisplayNumber(int fd)
@@ -37,33 +37,26 @@ std::string readDisplayNumber(int fd)
 
 std::string XvfbServer::start()
 {
-    int fds[2];
-    if (pipe(fds) != 0)
+    // The screen is larger than the window so that resized windows are never clipped.
+    // -noreset: the server would otherwise reset, refusing connections for a moment,
+    // whenever its last client leaves, as a program under test does when it ends.
+    ChildProcess::Options options;
+    options.argv = {"Xvfb",      "-displayfd", std::to_string(displayFd),
+                    "-screen",   "0",          "1280x1024x24",
+                    "-nolisten", "tcp",        "-noreset"};
+    options.streams = {ChildStream::toFile(STDOUT_FILENO, "/dev/null"),
+                       ChildStream::toFile(STDERR_FILENO, "/dev/null"),
+                       ChildStream::piped(displayFd)};
+    try
     {
-        return std::string("pipe: ") + std::strerror(errno);
+        server.emplace(std::move(options));
     }
-    serverPid = fork();
-    if (serverPid < 0)
+    catch (const std::runtime_error& error)
     {
-        return std::string("fork: ") + std::strerror(errno);
+        return error.what();
     }
-    if (serverPid == 0)
-    {
-        close(fds[0]);
-        const int devNull = open("/dev/null", O_WRONLY);
-        dup2(devNull, STDOUT_FILENO);
-        dup2(devNull, STDERR_FILENO);
-        const std::string fd = std::to_string(fds[1]);
-        // The screen is larger than the window so that resized windows are never clipped.
-        // -noreset: the server would otherwise reset, refusing connections for a moment,
-        // whenever its last client leaves, as a program under test does when it ends.
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
-               "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(fds[1]);
-    const std::string number = readDisplayNumber(fds[0]);
-    close(fds[0]);
+    const std::string number = readDisplayNumber(server->pipe(displayFd));
+    server->closePipe(displayFd);
     if (number.empty())
     {
         return "Xvfb did not start (is the xvfb package installed?)";
@@ -77,21 +70,13 @@ std::string XvfbServer::start()
 
 void XvfbServer::stop()
 {
-    if (serverPid <= 0)
+    if (!server)
     {
         return;
     }
-    kill(serverPid, SIGTERM);
-    // A server that takes SIGTERM but never ends (seen once under load) must not hang the test.
-    for (int waitedMs = 0; waitpid(serverPid, nullptr, WNOHANG) == 0; waitedMs += 10)
-    {
-        if (waitedMs >= stopTimeoutMs)
-        {
-            kill(serverPid, SIGKILL);
-            waitpid(serverPid, nullptr, 0);
-            break;
-        }
-        usleep(10000);
-    }
-    serverPid = -1;
+    server->signal(SIGTERM);
+    // A server that takes SIGTERM but never ends (seen once under load) must not hang the test;
+    // the kill comes with the ChildProcess's end.
+    server->wait(stopTimeout);
+    server.reset();
 }

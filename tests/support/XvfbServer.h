@@ -1,8 +1,10 @@
 // A private Xvfb for one process, without any test framework: tests and benchmarks share it.
 #pragma once
 
+#include "ChildProcess.h"
+
+#include <optional>
 #include <string>
-#include <sys/types.h>
 
 class XvfbServer
 {
@@ -22,6 +24,6 @@ public:
     const std::string& name() const { return displayName; }
 
 private:
-    pid_t serverPid = -1;
+    std::optional<ChildProcess> server;
     std::string displayName;
 };

@@ -1,17 +1,13 @@
-// Spawns the program, reads its output through pipes and sends it real X events through XTest.
+// Reads the program's output through pipes and sends it real X events through XTest.
 #include "RunningProgram.h"
 
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
-#include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <stdexcept>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -122,76 +118,40 @@ Display* sharedDisplay()
     return display;
 }
 
-} // namespace
-
-std::ostream& operator<<(std::ostream& os, const ExitStatus& status)
+Display* openedDisplay()
 {
-    if (!status.ended)
-    {
-        return os << "still running";
-    }
-    if (status.exited)
-    {
-        return os << "exited with status " << status.code;
-    }
-    return os << "killed by signal " << status.signal << " (" << strsignal(status.signal) << ")";
-}
-
-RunningProgram::RunningProgram(std::string programPath, const Options& options)
-    : path(std::move(programPath))
-{
-    display = sharedDisplay();
+    Display* const display = sharedDisplay();
     if (display == nullptr)
     {
         throw std::runtime_error("cannot open the X display");
     }
+    return display;
+}
 
-    int out[2];
-    int err[2];
-    if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
+// Standard input from /dev/null, standard output and error through pipes.
+ChildProcess::Options childOptions(const std::string& path, const RunningProgram::Options& options)
+{
+    ChildProcess::Options child;
+    if (launcher != nullptr)
     {
-        throw std::runtime_error(std::string("pipe2: ") + std::strerror(errno));
+        child.argv.push_back(launcher);
     }
+    child.argv.push_back(path);
+    child.argv.insert(child.argv.end(), options.arguments.begin(), options.arguments.end());
+    child.environment = options.environment;
+    child.removedEnvironment = options.removedEnvironment;
+    child.streams = {ChildStream::toFile(STDIN_FILENO, "/dev/null"),
+                     ChildStream::piped(STDOUT_FILENO), ChildStream::piped(STDERR_FILENO)};
+    return child;
+}
 
-    pid = fork();
-    if (pid < 0)
-    {
-        throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
-    }
-    if (pid == 0)
-    {
-        const int devNull = open("/dev/null", O_RDONLY);
-        dup2(devNull, STDIN_FILENO);
-        dup2(out[1], STDOUT_FILENO);
-        dup2(err[1], STDERR_FILENO);
-        for (const auto& [name, value] : options.environment)
-        {
-            setenv(name.c_str(), value.c_str(), 1);
-        }
-        for (const std::string& name : options.removedEnvironment)
-        {
-            unsetenv(name.c_str());
-        }
-        std::vector<char*> argv;
-        if (launcher != nullptr)
-        {
-            argv.push_back(const_cast<char*>(launcher));
-        }
-        argv.push_back(const_cast<char*>(path.c_str()));
-        for (const std::string& argument : options.arguments)
-        {
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        }
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    close(out[1]);
-    close(err[1]);
-    outputFd = out[0];
-    errorFd = err[0];
-    fcntl(outputFd, F_SETFL, O_NONBLOCK);
-    fcntl(errorFd, F_SETFL, O_NONBLOCK);
+} // namespace
+
+RunningProgram::RunningProgram(std::string programPath, const Options& options)
+    : path(std::move(programPath)), display(openedDisplay()), child(childOptions(path, options))
+{
+    fcntl(child.pipe(STDOUT_FILENO), F_SETFL, O_NONBLOCK);
+    fcntl(child.pipe(STDERR_FILENO), F_SETFL, O_NONBLOCK);
 }
 
 RunningProgram::RunningProgram(std::string programPath)
@@ -199,25 +159,10 @@ RunningProgram::RunningProgram(std::string programPath)
 {
 }
 
-RunningProgram::~RunningProgram()
-{
-    if (!status)
-    {
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-    }
-    if (outputFd >= 0)
-    {
-        close(outputFd);
-    }
-    if (errorFd >= 0)
-    {
-        close(errorFd);
-    }
-}
-
 void RunningProgram::readOutput(Timeout timeout)
 {
+    const int outputFd = child.pipe(STDOUT_FILENO);
+    const int errorFd = child.pipe(STDERR_FILENO);
     std::vector<pollfd> fds;
     for (int fd : {outputFd, errorFd})
     {
@@ -238,13 +183,11 @@ void RunningProgram::readOutput(Timeout timeout)
 
     if (errorFd >= 0 && !drain(errorFd, errorText))
     {
-        close(errorFd);
-        errorFd = -1;
+        child.closePipe(STDERR_FILENO);
     }
     if (outputFd >= 0 && !drain(outputFd, pendingOutput))
     {
-        close(outputFd);
-        outputFd = -1;
+        child.closePipe(STDOUT_FILENO);
     }
     for (size_t end; (end = pendingOutput.find('\n')) != std::string::npos;)
     {
@@ -273,7 +216,7 @@ std::optional<std::string> RunningProgram::readLine(Timeout timeout)
         {
             return line;
         }
-        if (outputFd < 0 || remaining(deadline).count() == 0)
+        if (child.pipe(STDOUT_FILENO) < 0 || remaining(deadline).count() == 0)
         {
             return std::nullopt;
         }
@@ -464,26 +407,21 @@ bool RunningProgram::waitForFrames(int count, Timeout timeout)
 ExitStatus RunningProgram::waitForExit(Timeout timeout)
 {
     const auto deadline = Clock::now() + timeout;
-    while (!status)
+    ExitStatus status;
+    while (!(status = child.wait(Timeout{0})).ended)
     {
-        int raw = 0;
-        if (waitpid(pid, &raw, WNOHANG) == pid)
-        {
-            status = ExitStatus{true, WIFEXITED(raw) != 0, WIFEXITED(raw) ? WEXITSTATUS(raw) : -1,
-                                WIFSIGNALED(raw) ? WTERMSIG(raw) : 0};
-            break;
-        }
         if (remaining(deadline).count() == 0)
         {
-            return {};
+            return status;
         }
         // Reading keeps a chatty program from blocking on a full pipe while it shuts down.
         readOutput(pollInterval);
     }
     // Whatever was written before the end is still in the pipes.
-    while ((outputFd >= 0 || errorFd >= 0) && remaining(deadline).count() > 0)
+    while ((child.pipe(STDOUT_FILENO) >= 0 || child.pipe(STDERR_FILENO) >= 0) &&
+           remaining(deadline).count() > 0)
     {
         readOutput(remaining(deadline));
     }
-    return *status;
+    return status;
 }

@@ -1,28 +1,17 @@
 // The real program run under the private display, read and driven from outside like a user.
 #pragma once
 
+#include "ChildProcess.h"
 #include "Screenshot.h"
 #include "WindowFrames.h"
 
 #include <chrono>
 #include <memory>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <sys/types.h>
 #include <utility>
 #include <vector>
-
-// How a process ended, or that it had not ended when the wait gave up.
-struct ExitStatus
-{
-    bool ended = false;
-    bool exited = false; // by exit() or a return from main
-    int code = -1;       // when exited
-    int signal = 0;      // when killed by a signal
-};
-
-std::ostream& operator<<(std::ostream& os, const ExitStatus& status);
 
 class RunningProgram
 {
@@ -50,7 +39,7 @@ public:
     // Not a default argument: the defaults inside Options are not usable in this class yet.
     explicit RunningProgram(std::string path);
     // Kills the program if it is still running.
-    ~RunningProgram();
+    ~RunningProgram() = default;
     RunningProgram(const RunningProgram&) = delete;
     RunningProgram& operator=(const RunningProgram&) = delete;
 
@@ -97,7 +86,7 @@ public:
     ExitStatus waitForExit(Timeout timeout = defaultTimeout);
 
     // For looking at the process from outside, such as its memory in /proc.
-    pid_t processId() const { return pid; }
+    pid_t processId() const { return child.id(); }
 
 private:
     // Moves whatever output has arrived into the buffers, waiting at most timeout for some.
@@ -105,16 +94,13 @@ private:
     std::optional<std::string> takeLine();
 
     std::string path;
-    pid_t pid = -1;
-    int outputFd = -1;
-    int errorFd = -1;
+    _XDisplay* display = nullptr;
+    ChildProcess child;
     std::string pendingOutput; // bytes after the last complete line
     std::vector<std::string> lines;
     size_t linesTaken = 0;
     std::string errorText;
-    std::optional<ExitStatus> status;
 
-    _XDisplay* display = nullptr;
     WindowId window = 0;
     std::unique_ptr<WindowFrames> frames; // from the moment the window is found
 };
