@@ -2,8 +2,7 @@
 // end, in the layout's order, as PLY has them.
 #include "mesh/MeshArrays.h"
 
-#include "mesh/SurfaceNormals.h"
-#include "mesh/TubeTexture.h"
+#include "mesh/WeldedWriter.h"
 
 namespace
 {
@@ -11,12 +10,11 @@ namespace
 constexpr FormatLimit vertexIndices = {"vertices", "a mesh in memory", uint32Most,
                                        "write() to an OBJ or ASCII STL file"};
 
-class ArraysWriter : public MeshWriter
+class ArraysWriter : public WeldedWriter
 {
 public:
     ArraysWriter(MeshArrays& arrays, const TubeShape& shape, bool uv)
-        : arrays(arrays), layout(shape.layout), texture(shape),
-          uv(uv), capNormals{shape.startCapNormal, shape.endCapNormal}
+        : WeldedWriter(shape, uv), arrays(arrays)
     {
     }
 
@@ -29,31 +27,6 @@ public:
         if (uv)
         {
             arrays.texcoords.reserve(6 * layout.triangleCount());
-            ringU.reserve(layout.rings);
-        }
-    }
-
-    void ring(std::uint64_t index, const TubeRing& ring, const RingNormals& normals) override
-    {
-        if (uv)
-        {
-            ringU.push_back(ring.u);
-        }
-        const bool caps[] = {layout.capsRing(true, index), layout.capsRing(false, index)};
-        if (caps[0])
-        {
-            vertex(ring.centre, capNormals[0]);
-        }
-        if (layout.storesRing(index))
-        {
-            for (std::uint64_t j = 0; j < layout.sides; ++j)
-            {
-                vertex(ring.points[j], meanNormal(normals, j, caps, capNormals));
-            }
-        }
-        if (caps[1])
-        {
-            vertex(ring.centre, capNormals[1]);
         }
     }
 
@@ -67,7 +40,7 @@ public:
                     arrays.faces.push_back(static_cast<std::uint32_t>(corner->vertex));
                     if (uv)
                     {
-                        const Texture at = texture.at(*corner, ringU[corner->ring]);
+                        const Texture at = textureAt(*corner);
                         arrays.texcoords.insert(arrays.texcoords.end(), {at.u, at.v});
                     }
                 }
@@ -75,8 +48,6 @@ public:
     }
 
 private:
-    using Corner = TubeLayout::Corner;
-
     void vertex(const Vector3& position, const Vector3& normal)
     {
         arrays.positions.insert(arrays.positions.end(), {position.x, position.y, position.z});
@@ -84,11 +55,6 @@ private:
     }
 
     MeshArrays& arrays;
-    const TubeLayout layout;
-    const TubeTexture texture;
-    const bool uv;
-    const Vector3 capNormals[2];
-    std::vector<float> ringU; // each ring's u, for the faces' texture coordinates at the end
 };
 
 } // namespace

@@ -1,11 +1,9 @@
 // PLY: a header with both counts, every vertex, then every face; binary little-endian or text.
 // One vertex a position, so the tube is one solid by index: where surfaces crease (a joint, a
 // cap's rim) its normal is their mean, and texture coordinates go with each face's corners.
-#include "mesh/MeshWriter.h"
 #include "mesh/NumberText.h"
 #include "mesh/OutputFile.h"
-#include "mesh/SurfaceNormals.h"
-#include "mesh/TubeTexture.h"
+#include "mesh/WeldedWriter.h"
 
 #include <cstring>
 #include <string>
@@ -19,12 +17,11 @@ namespace
 // so binary STL cannot hold such a mesh either.
 constexpr FormatLimit vertexIndices = {"vertices", "PLY", uint32Most, "OBJ or ASCII STL"};
 
-class PlyWriter : public MeshWriter
+class PlyWriter : public WeldedWriter
 {
 public:
     PlyWriter(OutputFile& out, const TubeShape& shape, bool uv, bool ascii)
-        : out(out), layout(shape.layout), texture(shape), uv(uv),
-          ascii(ascii), capNormals{shape.startCapNormal, shape.endCapNormal}
+        : WeldedWriter(shape, uv), out(out), ascii(ascii)
     {
     }
 
@@ -46,30 +43,6 @@ public:
         out.write(text + "end_header\n");
     }
 
-    void ring(std::uint64_t index, const TubeRing& ring, const RingNormals& normals) override
-    {
-        if (uv)
-        {
-            ringU.push_back(ring.u);
-        }
-        const bool caps[] = {layout.capsRing(true, index), layout.capsRing(false, index)};
-        if (caps[0])
-        {
-            vertex(ring.centre, capNormals[0]);
-        }
-        if (layout.storesRing(index))
-        {
-            for (std::uint64_t j = 0; j < layout.sides; ++j)
-            {
-                vertex(ring.points[j], meanNormal(normals, j, caps, capNormals));
-            }
-        }
-        if (caps[1])
-        {
-            vertex(ring.centre, capNormals[1]);
-        }
-    }
-
     void end() override
     {
         layout.allTriangles([this](const Corner& a, const Corner& b, const Corner& c)
@@ -77,8 +50,6 @@ public:
     }
 
 private:
-    using Corner = TubeLayout::Corner;
-
     void vertex(const Vector3& position, const Vector3& normal)
     {
         if (!ascii)
@@ -105,9 +76,9 @@ private:
         Texture textures[3];
         if (uv)
         {
-            textures[0] = texture.at(a, ringU[a.ring]);
-            textures[1] = texture.at(b, ringU[b.ring]);
-            textures[2] = texture.at(c, ringU[c.ring]);
+            textures[0] = textureAt(a);
+            textures[1] = textureAt(b);
+            textures[2] = textureAt(c);
         }
         if (!ascii)
         {
@@ -139,12 +110,7 @@ private:
     }
 
     OutputFile& out;
-    const TubeLayout layout;
-    const TubeTexture texture;
-    const bool uv;
     const bool ascii;
-    const Vector3 capNormals[2];
-    std::vector<float> ringU; // each ring's u, for the faces' texture coordinates at the end
 };
 
 } // namespace

@@ -29,3 +29,27 @@ Vector3 pointNormal(const RingNormals& normals, std::size_t point);
 // that meets there, a side or two and the caps that close this ring (`caps`: start, end).
 Vector3 meanNormal(const RingNormals& normals, std::size_t j, const bool (&caps)[2],
                    const Vector3 (&capNormals)[2]);
+
+// The welded vertices ring `index` adds, in the layout's order, each as vertex(position, normal):
+// the start cap's centre, the ring's points where the layout keeps them, the end cap's centre.
+template <typename Vertex>
+void weldedVertices(const TubeLayout& layout, std::uint64_t index, const TubeRing& ring,
+                    const RingNormals& normals, const Vector3 (&capNormals)[2], Vertex vertex)
+{
+    const bool caps[] = {layout.capsRing(true, index), layout.capsRing(false, index)};
+    if (caps[0])
+    {
+        vertex(ring.centre, capNormals[0]);
+    }
+    if (layout.storesRing(index))
+    {
+        for (std::uint64_t j = 0; j < layout.sides; ++j)
+        {
+            vertex(ring.points[j], meanNormal(normals, j, caps, capNormals));
+        }
+    }
+    if (caps[1])
+    {
+        vertex(ring.centre, capNormals[1]);
+    }
+}
