@@ -48,7 +48,7 @@ public:
     }
 
 private:
-    void vertex(const Vector3& position, const Vector3& normal)
+    void vertex(const Vector3& position, const Vector3& normal) override
     {
         arrays.positions.insert(arrays.positions.end(), {position.x, position.y, position.z});
         arrays.normals.insert(arrays.normals.end(), {normal.x, normal.y, normal.z});

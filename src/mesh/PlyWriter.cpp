@@ -50,7 +50,7 @@ public:
     }
 
 private:
-    void vertex(const Vector3& position, const Vector3& normal)
+    void vertex(const Vector3& position, const Vector3& normal) override
     {
         if (!ascii)
         {
