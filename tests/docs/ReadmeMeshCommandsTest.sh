@@ -43,7 +43,18 @@ if [ ${#failures[@]} -eq 0 ]; then
     esac
     [ -s "$scratch/copy/$output" ] || failures+=("$output was not written")
   done <<<"$outputs"
-  git -C "$source_dir" check-ignore -q out/any.stl || failures+=(".gitignore does not cover out/")
+  # Read as the scripts read .gitignore where there is no git, as in a source archive.
+  mkdir -p "$scratch/ignores/out"
+  cp "$source_dir/.gitignore" "$scratch/ignores/"
+  : >"$scratch/ignores/out/any.stl"
+  if (
+    # shellcheck source=../../scripts/common.sh
+    source "$source_dir/scripts/common.sh"
+    ROOT="$scratch/ignores"
+    walk_project_files
+  ) | grep -qx 'out/any.stl'; then
+    failures+=(".gitignore does not cover out/")
+  fi
   # Only what the copy was made of, and out/.
   tool_folder="${tool#./}"
   leftovers="$(cd "$scratch/copy" && find . -mindepth 1 -maxdepth 1 -not -name examples \
