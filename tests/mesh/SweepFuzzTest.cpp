@@ -3,6 +3,7 @@
 // error naming the file, or in rings whose every number is finite and whose every face faces
 // away from the path except at the places the tool reported.
 #include "CapturedWarnings.h"
+#include "PathText.h"
 #include "PreparedPath.h"
 #include "SweptRings.h"
 #include "mesh/Errors.h"
@@ -20,20 +21,6 @@ namespace
 {
 
 constexpr std::size_t sides = 8;
-
-SweepPath readText(const std::string& text, Warnings& warnings)
-{
-    std::FILE* file = std::tmpfile();
-    std::fwrite(text.data(), 1, text.size(), file);
-    std::fflush(file);
-    std::rewind(file);
-    struct Closer
-    {
-        std::FILE* file;
-        ~Closer() { std::fclose(file); }
-    } closer{file};
-    return readPath(::fileno(file), "fuzz", 0.5f, warnings);
-}
 
 std::string number(double value)
 {
@@ -174,7 +161,7 @@ TEST(SweepFuzz, EveryHostilePathIsAnErrorNamingTheFileOrASoundSweepAwayFromItsPl
         CapturedWarnings warnings;
         try
         {
-            SweepPath path = readText(text, warnings);
+            SweepPath path = readText(text, warnings, "fuzz");
             prepareAndReport(path, {closed, 4, false, "", false}, warnings);
             // Where float cannot keep the radius the tool has warned; its faces may fold.
             if (warnings.str().find("float output cannot keep") != std::string::npos)

@@ -3,6 +3,7 @@
 #include "mesh/SweepPath.h"
 
 #include "CapturedWarnings.h"
+#include "PathText.h"
 #include "PreparedPath.h"
 #include "mesh/Errors.h"
 #include "mesh/Warnings.h"
@@ -15,21 +16,6 @@
 
 namespace
 {
-
-// The text from a file, read as the tool reads one.
-SweepPath readText(const std::string& text, Warnings& warnings, float radius = 0.5f)
-{
-    std::FILE* file = std::tmpfile();
-    std::fwrite(text.data(), 1, text.size(), file);
-    std::fflush(file);
-    std::rewind(file);
-    struct Closer
-    {
-        std::FILE* file;
-        ~Closer() { std::fclose(file); }
-    } closer{file};
-    return readPath(::fileno(file), "path.txt", radius, warnings);
-}
 
 std::string inputError(const std::string& text, bool closed = false)
 {
@@ -50,7 +36,8 @@ TEST(SweepPathReading, AcceptsEverySeparatorCommentsBlankLinesAndRadii)
 {
     CapturedWarnings warnings;
     const SweepPath path =
-        readText("# a helix\n\n1 2 3\n4\t5\t6 0.25\r\n  7,8, 9\n+1e1 -2.5e-1 1e-400", warnings, 2);
+        readText("# a helix\n\n1 2 3\n4\t5\t6 0.25\r\n  7,8, 9\n+1e1 -2.5e-1 1e-400", warnings,
+                 "path.txt", 2);
     ASSERT_EQ(path.size(), 4u);
     EXPECT_EQ(path.points[0], Vector3d(1, 2, 3));
     EXPECT_EQ(path.points[1], Vector3d(4, 5, 6));
