@@ -1,12 +1,14 @@
 // The .glb files opened by the programs people read glTF with: the Khronos validator finds no
 // error and no warning, glTF Transform reads the counts and bounds the file's bytes hold, and
-// Blender's importer makes the same mesh. Each skips when its program is not installed.
+// three.js's loader and Blender's importer make the same mesh. Each skips when its program is not
+// installed.
 #include "GlbFile.h"
 #include "PeerRun.h"
 #include "TestPaths.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <sstream>
 
@@ -137,6 +139,67 @@ TEST_F(GltfPeers, TheValidatorFindsNoErrorNorWarningAndASecondReaderTheSameMesh)
             }
             EXPECT_EQ(numbers(line(text, "min")), least);
             EXPECT_EQ(numbers(line(text, "max")), most);
+        });
+}
+
+// The bounds of the mesh as drawn: the stored positions, normalised where they are integers, and
+// through the node's transform, which a quantised file uses to bring them back to the path's
+// units.
+std::pair<std::vector<double>, std::vector<double>> drawnBounds(const GlbMesh& mesh)
+{
+    const Json& node = mesh.gltf["nodes"][0];
+    const std::size_t positions =
+        mesh.gltf["meshes"][0]["primitives"][0]["attributes"]["POSITION"].count();
+    const double stored = mesh.gltf["accessors"][positions]["componentType"].number;
+    const double unit = stored == 5122 ? 32767 : 1; // a normalised short, or a float
+    std::vector<double> least, most;
+    for (std::size_t axis = 0; axis < 3; ++axis)
+    {
+        const double scale = node.members.count("scale") ? node["scale"][axis].number : 1;
+        const double offset =
+            node.members.count("translation") ? node["translation"][axis].number : 0;
+        const auto [low, high] =
+            std::minmax_element(mesh.positions.begin(), mesh.positions.end(),
+                                [axis](const auto& a, const auto& b) { return a[axis] < b[axis]; });
+        least.push_back((*low)[axis] / unit * scale + offset);
+        most.push_back((*high)[axis] / unit * scale + offset);
+    }
+    return {least, most};
+}
+
+void expectNear(const std::vector<double>& actual, const std::vector<double>& expected)
+{
+    ASSERT_EQ(actual.size(), expected.size());
+    for (std::size_t i = 0; i < actual.size(); ++i)
+    {
+        EXPECT_NEAR(actual[i], expected[i], 1e-6 * (1 + std::fabs(expected[i])));
+    }
+}
+
+TEST_F(GltfPeers, ThreeJsLoaderMakesTheSameMeshWhereThePathLies)
+{
+    if (!installed("node") || !std::filesystem::exists(peers + "/node_modules/three"))
+    {
+        GTEST_SKIP() << "needs node and the packages of " << peers << " (npm ci there)";
+    }
+    forEachFile(
+        [&](const PeerCase& c, const std::string& file)
+        {
+            const std::string text =
+                commandOutput("cd '" + peers + "' && node three-counts.mjs '" + file + "' 2>&1");
+            // three.js drops from a name the characters its animation paths reserve.
+            std::string name = c.mesh;
+            name.erase(std::remove_if(name.begin(), name.end(),
+                                      [](char k) { return std::strchr("[].:/", k) != nullptr; }),
+                       name.end());
+            EXPECT_EQ(line(text, "meshes"), std::vector<std::string>{name}) << text;
+            EXPECT_EQ(numbers(line(text, "vertices")), std::vector<double>{c.vertices});
+            EXPECT_EQ(numbers(line(text, "triangles")), std::vector<double>{c.triangles});
+            EXPECT_EQ(numbers(line(text, "normals")), std::vector<double>{1});
+            EXPECT_EQ(numbers(line(text, "texcoords")), std::vector<double>{c.infos});
+            const auto [least, most] = drawnBounds(readGlb(file));
+            expectNear(numbers(line(text, "min")), least);
+            expectNear(numbers(line(text, "max")), most);
         });
 }
 
