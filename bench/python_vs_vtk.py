@@ -17,6 +17,8 @@ import subprocess
 import sys
 import time
 
+from marked_block import replace_between_markers
+
 ROOT = pathlib.Path(__file__).resolve().parents[1]
 BEGIN, END = "<!-- python-bench:begin -->", "<!-- python-bench:end -->"
 SIDES = 16
@@ -53,29 +55,9 @@ def sweep_tubesweep(arrays):
 
 def sweep_vtk(arrays):
     """One polydata of every path, as VTK's filter takes them best: one run for all."""
-    import numpy as np
-    from vtkmodules.util import numpy_support
-    from vtkmodules.vtkCommonCore import vtkPoints
-    from vtkmodules.vtkCommonDataModel import vtkCellArray, vtkPolyData
-    from vtkmodules.vtkFiltersCore import vtkTubeFilter
+    from vtk_tubes import tube_filter
 
-    points = vtkPoints()
-    points.SetData(numpy_support.numpy_to_vtk(np.concatenate(arrays), deep=True))
-    sizes = np.array([len(a) for a in arrays], dtype=np.int64)
-    offsets = np.concatenate([[0], np.cumsum(sizes)]).astype(np.int64)
-    lines = vtkCellArray()
-    lines.SetData(numpy_support.numpy_to_vtkIdTypeArray(offsets, deep=True),
-                  numpy_support.numpy_to_vtkIdTypeArray(np.arange(offsets[-1]), deep=True))
-    polydata = vtkPolyData()
-    polydata.SetPoints(points)
-    polydata.SetLines(lines)
-    tube = vtkTubeFilter()
-    tube.SetInputData(polydata)
-    tube.SetRadius(RADIUS)
-    tube.SetNumberOfSides(SIDES)
-    tube.CappingOn()
-    tube.Update()
-    output = tube.GetOutput()
+    output = tube_filter(arrays, RADIUS, SIDES).GetOutput()
     arrays_out = [output.GetPoints().GetData(), output.GetPointData().GetNormals(),
                   output.GetStrips().GetConnectivityArray(), output.GetStrips().GetOffsetsArray(),
                   output.GetPolys().GetConnectivityArray(), output.GetPolys().GetOffsetsArray()]
@@ -144,14 +126,6 @@ def table(results, repetitions):
     return "\n".join(lines) + "\n"
 
 
-def replace_between_markers(path, text):
-    content = path.read_text()
-    if BEGIN not in content:
-        content += f"\n## Python: tubesweep.tube() and VTK's vtkTubeFilter\n\n{BEGIN}\n{END}\n"
-    head, rest = content.split(BEGIN, 1)
-    path.write_text(f"{head}{BEGIN}\n{text}{END}{rest.split(END, 1)[1]}")
-
-
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--worker", nargs=2, metavar=("CASE", "LIBRARY"), help=argparse.SUPPRESS)
@@ -168,7 +142,8 @@ def main():
     text = table(results, args.repetitions)
     print(text, end="")
     if args.update:
-        replace_between_markers(ROOT / "bench" / "RESULTS.md", text)
+        replace_between_markers(ROOT / "bench" / "RESULTS.md", BEGIN, END,
+                                "Python: tubesweep.tube() and VTK's vtkTubeFilter", text)
     else:
         args.output.parent.mkdir(parents=True, exist_ok=True)
         args.output.write_text(text)
