@@ -275,7 +275,7 @@ Options:
                (ball: a ball joint; near: the tube passes within its radii of a part of
                itself more than pi radii away along the path), lines, the other part's
                lines, the distance between the path's parts; the first few are warned
-               about in any case
+               about in any case. FILE is replaced as OUT is, once complete
   --strict     a place where the tube cuts itself is an error (status 2): no mesh
   --uv         texture coordinates in )" +
            formatNames(&MeshFormat::textureCoordinates, "and") + R"(: u along the path, v round it

@@ -19,15 +19,34 @@
 namespace
 {
 
-// The handler reads only these: a fixed buffer and a flag, both set with the signals held.
-char pendingName[4096];
-volatile std::sig_atomic_t pendingSet = 0;
+// The handler reads only these: fixed buffers and flags, set with the signals held.
+struct Pending
+{
+    char name[4096];
+    volatile std::sig_atomic_t set;
+};
+Pending pending[pendingSlots];
+
+bool anyPending()
+{
+    for (const Pending& file : pending)
+    {
+        if (file.set)
+        {
+            return true;
+        }
+    }
+    return false;
+}
 
 extern "C" void removePendingAndDie(int signal)
 {
-    if (pendingSet)
+    for (Pending& file : pending)
     {
-        ::unlink(pendingName);
+        if (file.set)
+        {
+            ::unlink(file.name);
+        }
     }
     std::signal(signal, SIG_DFL);
     std::raise(signal);
@@ -113,44 +132,69 @@ void restoreSignals()
 
 } // namespace
 
-int createPending(std::string& name)
+int createPending(std::string& name, int& slot)
 {
-    if (name.size() >= sizeof pendingName)
+    if (name.size() >= sizeof pending[0].name)
     {
         errno = ENAMETOOLONG;
         return -1;
     }
     const SignalsHeld held;
+    slot = 0;
+    while (slot < pendingSlots && pending[slot].set)
+    {
+        ++slot;
+    }
+    if (slot == pendingSlots)
+    {
+        errno = EMFILE;
+        return -1;
+    }
     // mkstemp opens with O_CREAT | O_EXCL: never an existing file, never through a link.
     const int fd = ::mkstemp(name.data());
     if (fd >= 0)
     {
-        std::memcpy(pendingName, name.c_str(), name.size() + 1);
-        pendingSet = 1;
-        catchStoppingSignals();
+        std::memcpy(pending[slot].name, name.c_str(), name.size() + 1);
+        if (!anyPending())
+        {
+            catchStoppingSignals();
+        }
+        pending[slot].set = 1;
     }
     return fd;
 }
 
-int renamePending(const std::string& to)
+namespace
+{
+
+void clear(int slot)
+{
+    pending[slot].set = 0;
+    if (!anyPending())
+    {
+        restoreSignals();
+    }
+}
+
+} // namespace
+
+int renamePending(int slot, const std::string& to)
 {
     const SignalsHeld held;
-    const int renamed = std::rename(pendingName, to.c_str());
+    const int renamed = std::rename(pending[slot].name, to.c_str());
     if (renamed == 0)
     {
-        pendingSet = 0;
-        restoreSignals();
+        clear(slot);
     }
     return renamed;
 }
 
-void removePending()
+void removePending(int slot)
 {
     const SignalsHeld held;
-    if (pendingSet)
+    if (pending[slot].set)
     {
-        ::unlink(pendingName);
-        pendingSet = 0;
-        restoreSignals();
+        ::unlink(pending[slot].name);
+        clear(slot);
     }
 }

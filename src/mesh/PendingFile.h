@@ -1,16 +1,20 @@
-// POSIX's side of the one temporary file a run has at a time (PosixFiles.cpp), which every
-// signal that would end the process removes first. Each call runs with those signals held, so a
-// signal sees the name either whole or not at all.
+// POSIX's side of the temporary files a run has open (PosixFiles.cpp: the mesh and its report),
+// which every signal that would end the process removes first. Each call runs with those signals
+// held, so a signal sees each name either whole or not at all.
 #pragma once
 
 #include <string>
 
-// mkstemp on `name` (ending in XXXXXX, which it fills in); the descriptor, or -1 with errno.
-// From here until renamePending or removePending, a stopping signal removes the file.
-int createPending(std::string& name);
+// How many files may be pending at once.
+constexpr int pendingSlots = 4;
+
+// mkstemp on `name` (ending in XXXXXX, which it fills in); the descriptor, with the file's slot
+// in `slot`, or -1 with errno (EMFILE where every slot is taken). From here until renamePending
+// or removePending, a stopping signal removes the file.
+int createPending(std::string& name, int& slot);
 
 // Renames the pending file; 0, or -1 with errno, the file then still pending.
-int renamePending(const std::string& to);
+int renamePending(int slot, const std::string& to);
 
 // Removes the pending file, as a failed run does.
-void removePending();
+void removePending(int slot);

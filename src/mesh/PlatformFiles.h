@@ -59,6 +59,7 @@ private:
     std::string target;    // where the file goes: OUT, with POSIX symbolic links followed
     std::string temporary; // empty when writing straight into target
     std::intptr_t handle;  // a descriptor on POSIX, a HANDLE on Windows
+    int pendingSlot = -1;  // the temporary file's, among those a stop removes
     bool committed = false;
 };
 } // namespace platformFiles

@@ -157,7 +157,7 @@ Destination::Destination(std::string out)
         return;
     }
     temporary = temporaryFor(target);
-    handle = createPending(temporary);
+    handle = createPending(temporary, pendingSlot);
     if (handle < 0)
     {
         const int error = errno;
@@ -173,7 +173,7 @@ Destination::~Destination()
     }
     if (!committed && !temporary.empty())
     {
-        removePending();
+        removePending(pendingSlot);
     }
 }
 
@@ -246,7 +246,7 @@ void Destination::commit()
         committed = true;
         return;
     }
-    if (renamePending(target) != 0)
+    if (renamePending(pendingSlot, target) != 0)
     {
         failOn(out, errno);
     }

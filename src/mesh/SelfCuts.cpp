@@ -3,14 +3,11 @@
 
 #include "mesh/Errors.h"
 #include "mesh/JointShape.h"
+#include "mesh/PlatformFiles.h"
 #include "mesh/SelfContact.h"
 #include "mesh/Warnings.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <memory>
 #include <sstream>
 
 namespace
@@ -76,32 +73,20 @@ void warnCutPlaces(Warnings& warnings, const SweepPath& path, const std::vector<
 void writeCutReport(const std::string& file, const SweepPath& path,
                     const std::vector<CutPlace>& places)
 {
-    const auto fail = [&](int error)
-    { throw IoError("cannot write " + file + ": " + std::strerror(error)); };
-    // In binary, so the report has the same line ends on every platform.
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::fopen(file.c_str(), "wb"),
-                                                        std::fclose);
-    if (!out)
-    {
-        fail(errno);
-    }
-    std::fprintf(out.get(),
-                 "# %s: where the tube cuts itself: kind, lines, the other part's "
-                 "lines, the distance between the path's parts\n",
-                 path.name.c_str());
+    std::string text = "# " + path.name +
+                       ": where the tube cuts itself: kind, lines, the other part's lines, the "
+                       "distance between the path's parts\n";
     for (const CutPlace& place : places)
     {
         const bool ball = place.kind == CutPlace::ball;
         const std::string lines =
             ball ? std::to_string(path.lines[place.first]) : segmentLines(path, place.first);
         const std::string other = ball ? lines : segmentLines(path, place.second);
-        std::fprintf(out.get(), "%s\t%s\t%s\t%s\n", ball ? "ball" : "near", lines.c_str(),
-                     other.c_str(), distanceText(place.distance).c_str());
+        text += (ball ? "ball\t" : "near\t") + lines + "\t" + other + "\t" +
+                distanceText(place.distance) + "\n";
     }
-    const bool written = std::ferror(out.get()) == 0;
-    const int error = errno;
-    if (std::fclose(out.release()) != 0 || !written)
-    {
-        fail(written ? errno : error);
-    }
+    // As the mesh is: the old report or the whole new one, under a UTF-8 name on every platform.
+    platformFiles::Destination out(file);
+    out.write(text.data(), text.size());
+    out.commit();
 }

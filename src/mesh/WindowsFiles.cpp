@@ -201,7 +201,7 @@ Destination::Destination(std::string out) : out(std::move(out)), target(this->ou
         return;
     }
     std::wstring name = temporaryFor(target);
-    const HANDLE created = createPending(name);
+    const HANDLE created = createPending(name, pendingSlot);
     if (created == INVALID_HANDLE_VALUE)
     {
         const DWORD error = GetLastError();
@@ -222,7 +222,7 @@ Destination::~Destination()
     }
     else if (!committed)
     {
-        removePending();
+        removePending(pendingSlot);
     }
 }
 
@@ -275,11 +275,11 @@ void Destination::commit()
         failOn(out, GetLastError());
     }
     handle = -1;
-    if (!(temporary.empty() ? CloseHandle(file) : closePending()))
+    if (!(temporary.empty() ? CloseHandle(file) : closePending(pendingSlot)))
     {
         failOn(out, GetLastError());
     }
-    if (!temporary.empty() && !movePending(wide(target)))
+    if (!temporary.empty() && !movePending(pendingSlot, wide(target)))
     {
         failOn(out, GetLastError());
     }

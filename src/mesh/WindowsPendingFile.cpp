@@ -14,9 +14,13 @@ namespace
 constexpr UINT consoleStopStatus = 0xC000013A;
 
 SRWLOCK pendingLock = SRWLOCK_INIT;
-std::wstring pendingName; // empty when there is none
-// Open until closePending: a file is only gone once no handle holds it.
-HANDLE pendingHandle = INVALID_HANDLE_VALUE;
+struct Pending
+{
+    std::wstring name; // empty when the slot is free
+    // Open until closePending: a file is only gone once no handle holds it.
+    HANDLE handle = INVALID_HANDLE_VALUE;
+};
+Pending pending[pendingSlots];
 bool handlerAdded = false;
 
 class Locked
@@ -42,7 +46,7 @@ void fillIn(std::wstring& name, std::mt19937& random)
 
 BOOL WINAPI endOnConsoleStop(DWORD)
 {
-    removePending();
+    removeEveryPending();
     // Not ExitProcess: the run's own thread may hold a lock that exit handlers need, and the
     // system's own handler would end some runs with status 0.
     TerminateProcess(GetCurrentProcess(), consoleStopStatus);
@@ -51,7 +55,7 @@ BOOL WINAPI endOnConsoleStop(DWORD)
 
 } // namespace
 
-HANDLE createPending(std::wstring& name)
+HANDLE createPending(std::wstring& name, int& slot)
 {
     std::random_device seed;
     std::mt19937 random(seed());
@@ -60,12 +64,21 @@ HANDLE createPending(std::wstring& name)
     {
         fillIn(name, random);
         const Locked locked;
+        slot = 0;
+        while (slot < pendingSlots && !pending[slot].name.empty())
+        {
+            ++slot;
+        }
+        if (slot == pendingSlots)
+        {
+            SetLastError(ERROR_TOO_MANY_OPEN_FILES);
+            return INVALID_HANDLE_VALUE;
+        }
         const HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                         CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file != INVALID_HANDLE_VALUE)
         {
-            pendingName = name;
-            pendingHandle = file;
+            pending[slot] = {name, file};
             if (!handlerAdded)
             {
                 handlerAdded = SetConsoleCtrlHandler(endOnConsoleStop, TRUE) != 0;
@@ -80,48 +93,58 @@ HANDLE createPending(std::wstring& name)
     return INVALID_HANDLE_VALUE;
 }
 
-bool closePending()
+bool closePending(int slot)
 {
     const Locked locked;
-    if (pendingHandle == INVALID_HANDLE_VALUE)
+    HANDLE& handle = pending[slot].handle;
+    if (handle == INVALID_HANDLE_VALUE)
     {
         SetLastError(ERROR_OPERATION_ABORTED);
         return false;
     }
-    const bool closed = CloseHandle(pendingHandle) != 0;
-    pendingHandle = INVALID_HANDLE_VALUE;
+    const bool closed = CloseHandle(handle) != 0;
+    handle = INVALID_HANDLE_VALUE;
     return closed;
 }
 
-bool movePending(const std::wstring& to)
+bool movePending(int slot, const std::wstring& to)
 {
     const Locked locked;
+    std::wstring& name = pending[slot].name;
     // Gone already: a console stop came first, and the run is ending.
-    if (pendingName.empty())
+    if (name.empty())
     {
         SetLastError(ERROR_OPERATION_ABORTED);
         return false;
     }
-    if (!MoveFileExW(pendingName.c_str(), to.c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    if (!MoveFileExW(name.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     {
         return false;
     }
-    pendingName.clear();
+    name.clear();
     return true;
 }
 
-void removePending()
+void removePending(int slot)
 {
     const Locked locked;
-    if (pendingHandle != INVALID_HANDLE_VALUE)
+    Pending& file = pending[slot];
+    if (file.handle != INVALID_HANDLE_VALUE)
     {
-        CloseHandle(pendingHandle);
-        pendingHandle = INVALID_HANDLE_VALUE;
+        CloseHandle(file.handle);
+        file.handle = INVALID_HANDLE_VALUE;
     }
-    if (!pendingName.empty())
+    if (!file.name.empty())
     {
-        DeleteFileW(pendingName.c_str());
-        pendingName.clear();
+        DeleteFileW(file.name.c_str());
+        file.name.clear();
+    }
+}
+
+void removeEveryPending()
+{
+    for (int slot = 0; slot < pendingSlots; ++slot)
+    {
+        removePending(slot);
     }
 }

@@ -18,16 +18,21 @@ constexpr const char* reportHeader = "# path.txt: where the tube cuts itself: ki
 
 TEST(MeshSelfCuts, TheReportListsEveryPlaceWithItsLinesKindAndDistance)
 {
-    Scratch scratch;
-    scratch.file("path.txt", cutting);
-    const Finished run =
-        runMesh({"--report", "cuts.txt", "-o", "out.stl", "path.txt"}, scratch.dir());
-    EXPECT_EQ(run.code, 0) << run.err;
-    EXPECT_EQ(readFile(scratch / "cuts.txt"), std::string(reportHeader) + "near\t1-2\t3-4\t0\n"
+    // Over an old report, under a plain name and one beyond ASCII, given in UTF-8 everywhere.
+    for (const std::string report : {"cuts.txt", "cuts-\xc3\xa4\xe2\x82\xac.txt"})
+    {
+        Scratch scratch;
+        scratch.file("path.txt", cutting);
+        scratch.file(report, "old");
+        const Finished run =
+            runMesh({"--report", report, "-o", "out.stl", "path.txt"}, scratch.dir());
+        EXPECT_EQ(run.code, 0) << run.err;
+        EXPECT_EQ(readFile(scratch / report), std::string(reportHeader) + "near\t1-2\t3-4\t0\n"
                                                                           "near\t1-2\t5-6\t0.9\n"
                                                                           "ball\t2\t2\t0\n"
                                                                           "near\t2-3\t5-6\t0.9\n");
-    EXPECT_EQ(scratch.names(), (Names{"cuts.txt", "out.stl", "path.txt"}));
+        EXPECT_EQ(scratch.names(), (Names{report, "out.stl", "path.txt"}));
+    }
 }
 
 TEST(MeshSelfCuts, StrictWritesNoMeshWhereTheTubeCutsItselfAndOneWhereItDoesNot)
@@ -57,8 +62,9 @@ TEST(MeshSelfCuts, AReportThatCannotBeWrittenIsAnIoErrorAndNoMesh)
     const Finished run =
         runMesh({"--report", "no/such/cuts.txt", "-o", "out.stl", "path.txt"}, scratch.dir());
     EXPECT_EQ(run.code, 1);
-    EXPECT_NE(run.err.find("tubesweep-mesh: cannot write no/such/cuts.txt: No such file or "
-                           "directory\n"),
+    // Each system's own words for the folder that is not there.
+    const std::string missing = onWindows ? "Path not found" : "No such file or directory";
+    EXPECT_NE(run.err.find("tubesweep-mesh: cannot create a file in no/such: " + missing + "\n"),
               std::string::npos)
         << run.err;
     EXPECT_EQ(scratch.names(), Names{"path.txt"});

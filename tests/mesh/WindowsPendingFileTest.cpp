@@ -35,7 +35,7 @@ TEST(WindowsPendingFile, ACommitAfterAConsoleStopFailsAndLeavesOutAsItWas)
         file.write("new");
         ASSERT_EQ(entries(folder.path()), 2u);
         // What the console's handler does before it ends the process.
-        removePending();
+        removeEveryPending();
         EXPECT_THROW(file.commit(), IoError);
     }
     std::ifstream kept(out, std::ios::binary);
