@@ -5,6 +5,7 @@
 #include "mesh/Errors.h"
 #include "mesh/MeshFormats.h"
 #include "mesh/PathMagnitudes.h"
+#include "mesh/PlatformFiles.h"
 #include "mesh/SweepPath.h"
 #include "mesh/Warnings.h"
 
@@ -286,11 +287,8 @@ Options:
   -h, --help   show this help
 
 The mesh is written to a temporary file beside OUT, named a dot, OUT's name (shortened
-where it is long), a dot and six random characters: .OUT.XXXXXX. It replaces OUT only once
-complete, as a new file with OUT's permission bits (other hard links to OUT keep the old
-file); where OUT is a symbolic link, the file it leads to is replaced. A FIFO or a character
-device is written straight into. A signal that ends the run removes the temporary file; one
-that cannot be caught (SIGKILL) or a crash leaves it: remove it once no run writes OUT.
+where it is long), a dot and six random characters: .OUT.XXXXXX. )" +
+           platformFiles::howOutIsReplaced() + R"(
 
 Lines longer than )" +
            std::to_string(maxLineBytes) + R"( bytes are refused. Warnings: the first )" +

@@ -33,6 +33,10 @@ void closeFile(int fd);
 // errno.
 std::ptrdiff_t readSome(int fd, char* data, std::size_t bytes);
 
+// What --help says of how OUT is replaced and what a stop leaves, after naming the temporary
+// file: the platform's own devices, links and stops.
+std::string howOutIsReplaced();
+
 // OUT as the platform writes it: a temporary file beside it (.NAME.XXXXXX), which a stop from
 // outside removes (POSIX: a signal; Windows: Ctrl+C, Ctrl+Break, the console closing) and
 // commit() moves over OUT once it is on disk; or OUT itself, where nothing can be moved over it

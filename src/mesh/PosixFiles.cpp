@@ -133,6 +133,15 @@ std::ptrdiff_t readSome(int fd, char* data, std::size_t bytes)
     }
 }
 
+std::string howOutIsReplaced()
+{
+    return R"(It replaces OUT only once
+complete, as a new file with OUT's permission bits (other hard links to OUT keep the old
+file); where OUT is a symbolic link, the file it leads to is replaced. A FIFO or a character
+device is written straight into. A signal that ends the run removes the temporary file; one
+that cannot be caught (SIGKILL) or a crash leaves it: remove it once no run writes OUT.)";
+}
+
 Destination::Destination(std::string out)
     : out(std::move(out)), target(followLinks(this->out)), handle(-1)
 {

@@ -193,6 +193,15 @@ std::ptrdiff_t readSome(int fd, char* data, std::size_t bytes)
     return _read(fd, data, static_cast<unsigned>(bytes < INT_MAX ? bytes : INT_MAX));
 }
 
+std::string howOutIsReplaced()
+{
+    return R"(It replaces OUT only once
+complete and flushed to disk (other hard links to OUT keep the old file). A device such as
+NUL, or a pipe, is written straight into. Ctrl+C, Ctrl+Break and closing the console remove
+the temporary file; a run ended from outside (Task Manager, TerminateProcess) or a crash
+leaves it: remove it once no run writes OUT.)";
+}
+
 Destination::Destination(std::string out) : out(std::move(out)), target(this->out), handle(-1)
 {
     if (const HANDLE device = openUnlessFile(wide(target), this->out))

@@ -38,9 +38,11 @@ TEST(MeshToolUsage, HelpShowsHowToRunIt)
     const Finished run = runMesh({"--help"}, scratch.dir());
     EXPECT_EQ(run.code, 0);
     EXPECT_EQ(run.out.rfind("Usage: tubesweep-mesh [options] -o OUT PATHFILE\n", 0), 0u);
+    // What stops a run, and what leaves its temporary file, in each system's words.
+    const char* stop = onWindows ? "Ctrl+C" : "SIGKILL";
     for (const char* option :
          {"--output OUT", "--demo", "--ascii", "--radius R", "--sides N", "--no-caps", "--closed",
-          "--uv", ".stl", ".obj", ".ply", ".OUT.XXXXXX", "SIGKILL"})
+          "--uv", ".stl", ".obj", ".ply", ".OUT.XXXXXX", stop})
     {
         EXPECT_NE(run.out.find(option), std::string::npos) << option;
     }
