@@ -8,8 +8,10 @@
 #include "mesh/SweepPath.h"
 #include "mesh/Warnings.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <charconv>
+#include <cmath>
 #include <vector>
 
 namespace
@@ -53,6 +55,44 @@ double parseMitreLimit(const std::string& text)
     return *value;
 }
 
+// Three numbers, "x,y,z", not all 0: the direction they point in.
+Vector3d parseUp(const std::string& text)
+{
+    double xyz[3] = {};
+    std::size_t from = 0;
+    for (int i = 0; i < 3; ++i)
+    {
+        const std::size_t comma = i < 2 ? text.find(',', from) : text.size();
+        const std::optional<double> value =
+            comma == std::string::npos ? std::nullopt
+                                       : parseAtLeast(text.substr(from, comma - from), -FLT_MAX);
+        if (!value)
+        {
+            throw UsageError("--up needs three numbers X,Y,Z, not '" + text + "'");
+        }
+        xyz[i] = *value;
+        from = comma + 1;
+    }
+    // Scaled first, so a tiny vector's length does not underflow.
+    const double largest = std::max({std::fabs(xyz[0]), std::fabs(xyz[1]), std::fabs(xyz[2])});
+    if (largest == 0)
+    {
+        throw UsageError("--up " + text + " points nowhere: give a direction");
+    }
+    Vector3d up(xyz[0] / largest, xyz[1] / largest, xyz[2] / largest);
+    return up.normalize();
+}
+
+double parseTwist(const std::string& text)
+{
+    const std::optional<double> value = parseAtLeast(text, -FLT_MAX);
+    if (!value)
+    {
+        throw UsageError("--twist needs a number of degrees, not '" + text + "'");
+    }
+    return *value;
+}
+
 int parseSides(const std::string& text)
 {
     int value = 0;
@@ -85,6 +125,9 @@ const OptionRule optionRules[] = {
     {"--closed", nullptr, false, [](Options& o, const std::string&) { o.tube.closed = true; }},
     {"--demo", nullptr, false, [](Options& o, const std::string&) { o.demo = true; }},
     {"--no-caps", nullptr, false, [](Options& o, const std::string&) { o.tube.caps = false; }},
+    {"--up", nullptr, true, [](Options& o, const std::string& v) { o.tube.frame.up = parseUp(v); }},
+    {"--twist", nullptr, true,
+     [](Options& o, const std::string& v) { o.tube.frame.twistDegrees = parseTwist(v); }},
     {"--mitre-limit", nullptr, true,
      [](Options& o, const std::string& v) { o.tube.mitreLimit = parseMitreLimit(v); }},
     {"--recentre", nullptr, false, [](Options& o, const std::string&) { o.recentre = true; }},
