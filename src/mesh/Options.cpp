@@ -3,6 +3,7 @@
 #include "mesh/Options.h"
 
 #include "mesh/Errors.h"
+#include "mesh/FrameSteering.h"
 #include "mesh/MeshFormats.h"
 #include "mesh/PathMagnitudes.h"
 #include "mesh/SweepPath.h"
@@ -306,6 +307,19 @@ Options:
   --sides N    the polygon's sides, 3 to 65536 (default 32; with --demo, 100)
   --no-caps    leave the ends of the tube open
   --closed     join the last point to the first: a loop, with no caps
+  --up X,Y,Z   hold the section's y axis toward the direction X,Y,Z: the ring's point a
+               quarter turn on from its first (point N/4 of --sides N, N a multiple of 4)
+               lies toward it in each joint's own ring plane, a mitre's or an end's, or an
+               arc's or a ball's first, whose rings then turn with the bend; between joints
+               the section rolls as their rings ask. Where the path runs within )" +
+           shortNumber(alongUpDegrees) + R"(° of the
+               direction, the frame carried from the joint before is kept and a warning
+               names the lines. Without --up the frame is carried from joint to joint with
+               the least twist
+  --twist DEG  turn the section by DEG degrees over the path, evenly by length, on top of
+               either frame; on a --closed loop, the total with the loop's own turn of the
+               frame is rounded to the nearest multiple of 360/N, so the seam closes, and a
+               warning gives the twist used
   --mitre-limit X
                a joint is mitred while its tip stays within X radii of the joint
                (as SVG's stroke-miterlimit; 1 or more, default 4) and fits its segments,
