@@ -6,6 +6,7 @@
 #include "mesh/TubeSweep.h"
 #include "mesh/Warnings.h"
 
+#include <cmath>
 #include <sstream>
 #include <string>
 
@@ -15,11 +16,13 @@ namespace
 constexpr double pi = 3.14159265358979323846;
 
 // An angle for a message, in degrees to six digits: enough to tell a rounding from the request.
+// A planar loop's turn of the frame is rounding, and shown as the 0 it is.
 std::string degrees(double radians)
 {
+    const double value = radians * 180 / pi;
     std::ostringstream text;
     text.precision(6);
-    text << radians * 180 / pi << "°";
+    text << (std::fabs(value) < 5e-7 ? 0.0 : value) << "°";
     return text.str();
 }
 
