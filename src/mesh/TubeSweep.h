@@ -38,8 +38,7 @@ public:
     // at u = 1.
     std::size_t ringCount() const { return rings + (closed ? 1 : 0); }
     // The rotation about the path that carrying the frame round a closed loop leaves at the seam,
-    // in radians; 0 for an open path.
-    // 0 too where --up holds every joint's frame, which a loop cannot turn.
+    // in radians; 0 for an open path, and where --up sets every joint's frame afresh.
     double getSeamTwist() const { return seamTwist; }
     // The twist asked for, in radians, as the sweep spreads it: on a closed loop made to add up,
     // with the seam's twist, to a turn that maps the contour onto itself.
