@@ -200,7 +200,7 @@ struct SplitVertices
         }
         const std::uint64_t ring = storesRing(corner.ring) ? corner.ring : 0;
         return capVertices() + ring * ringVertices() +
-               (seams ? corner.around : layout.pointOf(corner.around));
+               (seams ? corner.around : layout.pointOf(corner.ring, corner.around));
     }
 };
 
@@ -272,7 +272,7 @@ public:
             const bool loopsBack = layout.closed && layout.isLastRing(index);
             for (std::uint64_t j = 0; j < vertices.ringVertices(); ++j)
             {
-                const std::uint64_t point = layout.pointOf(j);
+                const std::uint64_t point = layout.pointOf(index, j);
                 const Vector3 normal = loopsBack ? loopStart[point] : pointNormal(normals, point);
                 vertex(ring.points[point], normal, texture.side(ring.u, j));
                 if (index == 0 && layout.closed && uv)

@@ -111,7 +111,7 @@ private:
     Indices sideCorner(std::uint64_t index, const Corner& corner) const
     {
         const bool here = corner.ring == index;
-        const std::uint64_t point = layout.pointOf(corner.around);
+        const std::uint64_t point = layout.pointOf(corner.ring, corner.around);
         return {corner.vertex, (here ? current : previous).texture + corner.around,
                 here ? current.incoming + point : previous.outgoing + point};
     }

@@ -3,14 +3,17 @@
 #include "mesh/Options.h"
 
 #include "mesh/Errors.h"
+#include "mesh/FrameSteering.h"
 #include "mesh/MeshFormats.h"
 #include "mesh/PathMagnitudes.h"
 #include "mesh/PlatformFiles.h"
 #include "mesh/SweepPath.h"
 #include "mesh/Warnings.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <charconv>
+#include <cmath>
 #include <vector>
 
 namespace
@@ -54,6 +57,44 @@ double parseMitreLimit(const std::string& text)
     return *value;
 }
 
+// Three numbers, "x,y,z", not all 0: the direction they point in.
+Vector3d parseUp(const std::string& text)
+{
+    double xyz[3] = {};
+    std::size_t from = 0;
+    for (int i = 0; i < 3; ++i)
+    {
+        const std::size_t comma = i < 2 ? text.find(',', from) : text.size();
+        const std::optional<double> value =
+            comma == std::string::npos ? std::nullopt
+                                       : parseAtLeast(text.substr(from, comma - from), -FLT_MAX);
+        if (!value)
+        {
+            throw UsageError("--up needs three numbers X,Y,Z, not '" + text + "'");
+        }
+        xyz[i] = *value;
+        from = comma + 1;
+    }
+    // Scaled first, so a tiny vector's length does not underflow.
+    const double largest = std::max({std::fabs(xyz[0]), std::fabs(xyz[1]), std::fabs(xyz[2])});
+    if (largest == 0)
+    {
+        throw UsageError("--up " + text + " points nowhere: give a direction");
+    }
+    Vector3d up(xyz[0] / largest, xyz[1] / largest, xyz[2] / largest);
+    return up.normalize();
+}
+
+double parseTwist(const std::string& text)
+{
+    const std::optional<double> value = parseAtLeast(text, -FLT_MAX);
+    if (!value)
+    {
+        throw UsageError("--twist needs a number of degrees, not '" + text + "'");
+    }
+    return *value;
+}
+
 int parseSides(const std::string& text)
 {
     int value = 0;
@@ -86,6 +127,9 @@ const OptionRule optionRules[] = {
     {"--closed", nullptr, false, [](Options& o, const std::string&) { o.tube.closed = true; }},
     {"--demo", nullptr, false, [](Options& o, const std::string&) { o.demo = true; }},
     {"--no-caps", nullptr, false, [](Options& o, const std::string&) { o.tube.caps = false; }},
+    {"--up", nullptr, true, [](Options& o, const std::string& v) { o.tube.frame.up = parseUp(v); }},
+    {"--twist", nullptr, true,
+     [](Options& o, const std::string& v) { o.tube.frame.twistDegrees = parseTwist(v); }},
     {"--mitre-limit", nullptr, true,
      [](Options& o, const std::string& v) { o.tube.mitreLimit = parseMitreLimit(v); }},
     {"--recentre", nullptr, false, [](Options& o, const std::string&) { o.recentre = true; }},
@@ -264,6 +308,19 @@ Options:
   --sides N    the polygon's sides, 3 to 65536 (default 32; with --demo, 100)
   --no-caps    leave the ends of the tube open
   --closed     join the last point to the first: a loop, with no caps
+  --up X,Y,Z   hold the section's y axis toward the direction X,Y,Z: the ring's point a
+               quarter turn on from its first (point N/4 of --sides N, N a multiple of 4)
+               lies toward it in each joint's own ring plane, a mitre's or an end's, or an
+               arc's or a ball's first, whose rings then turn with the bend; between joints
+               the section rolls as their rings ask. Where the path runs within )" +
+           shortNumber(alongUpDegrees) + R"(° of the
+               direction, the frame carried from the joint before is kept and a warning
+               names the lines. Without --up the frame is carried from joint to joint with
+               the least twist
+  --twist DEG  turn the section by DEG degrees over the path, evenly by length, on top of
+               either frame; on a --closed loop, the total with the loop's own turn of the
+               frame is rounded to the nearest multiple of 360/N, so the seam closes, and a
+               warning gives the twist used
   --mitre-limit X
                a joint is mitred while its tip stays within X radii of the joint
                (as SVG's stroke-miterlimit; 1 or more, default 4) and fits its segments,

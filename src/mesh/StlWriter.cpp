@@ -69,7 +69,7 @@ public:
                            [&](const Corner& corner) -> const Vector3&
                            {
                                const TubeRing& from = corner.ring == index ? ring : previous;
-                               return from.points[layout.pointOf(corner.around)];
+                               return from.points[layout.pointOf(corner.ring, corner.around)];
                            }));
         }
         for (bool start : {true, false})

@@ -14,6 +14,9 @@ struct TubeLayout
     std::uint64_t rings = 0; // as the sweep makes them: a closed loop's last one is ring 0 again
     bool closed = false;
     bool caps = false;
+    // A closed loop twisted by whole steps of its section: the last ring's point j is ring 0's
+    // point (j + seamShift) % sides.
+    std::uint64_t seamShift = 0;
 
     // A triangle's corner: its vertex, and where it lies for the formats that give corners their
     // own normal or texture coordinates.
@@ -50,14 +53,19 @@ struct TubeLayout
     // Whether the start (or end) cap closes the tube at `ring`.
     bool capsRing(bool start, std::uint64_t ring) const { return caps && ring == capRing(start); }
 
-    // The ring's point a corner is on: `around`, but point 0 at the seam's end.
-    std::uint64_t pointOf(std::uint64_t around) const { return around < sides ? around : 0; }
+    // The ring's point a corner is on: `around`, but point 0 at the seam's end, and on a closed
+    // loop's last ring the point of ring 0 it lies on.
+    std::uint64_t pointOf(std::uint64_t ring, std::uint64_t around) const
+    {
+        const std::uint64_t point = around < sides ? around : 0;
+        return closed && isLastRing(ring) ? (point + seamShift) % sides : point;
+    }
 
     // Point `around` (0 to sides) of a ring whose vertices start at `base`.
     Corner ringCorner(std::uint64_t base, std::uint64_t ring, std::uint64_t around,
                       Part part = Part::side) const
     {
-        return {base + pointOf(around), ring, around, part};
+        return {base + pointOf(ring, around), ring, around, part};
     }
 
     // The triangles between ring - 1 and ring, as emit(a, b, c).

@@ -30,9 +30,11 @@ void sweepTube(const SweepPath& path, const std::vector<Vector3>& contour, float
                const TubeOptions& options, bool normals,
                const std::function<std::unique_ptr<MeshWriter>(const TubeShape&)>& makeWriter)
 {
-    TubeSweep sweep(path, contour, contourRadius, options.closed, false, options.mitreLimit);
+    TubeSweep sweep(path, contour, contourRadius, options.closed, false, options.mitreLimit,
+                    options.frame);
     const std::uint64_t stations = sweep.ringCount() - (options.closed ? 1 : 0);
-    const TubeLayout layout = tubeLayout(stations, contour.size(), options);
+    TubeLayout layout = tubeLayout(stations, contour.size(), options);
+    layout.seamShift = sweep.seamShift();
     const TubeShape shape = {
         layout,   contour, contourRadius, sweep.startDirection() * -1.0f, sweep.endDirection(),
         path.name};
@@ -40,8 +42,8 @@ void sweepTube(const SweepPath& path, const std::vector<Vector3>& contour, float
     TubeRing ring, next;
     if (writer->measuresFirst())
     {
-        TubeSweep measuring(path, contour, contourRadius, options.closed, false,
-                            options.mitreLimit);
+        TubeSweep measuring(path, contour, contourRadius, options.closed, false, options.mitreLimit,
+                            options.frame);
         for (std::uint64_t i = 0; i < layout.rings; ++i)
         {
             measuring.next(ring);

@@ -2,6 +2,7 @@
 // writer, with the layout every format shares.
 #pragma once
 
+#include "mesh/FrameSteering.h"
 #include "mesh/JointShape.h"
 #include "mesh/MeshWriter.h"
 #include "mesh/SweepPath.h"
@@ -17,6 +18,7 @@ struct TubeOptions
     bool closed = false;
     bool caps = true;
     double mitreLimit = defaultMitreLimit;
+    FrameSteering frame;
     MeshStyle style;
 };
 

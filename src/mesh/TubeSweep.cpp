@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 namespace
@@ -57,9 +58,10 @@ double rollOffAxis(const std::vector<Vector3>& contour, double axisAngle)
 } // namespace
 
 TubeSweep::TubeSweep(const SweepPath& path, std::vector<Vector3> contour, float contourRadius,
-                     bool closed, bool repeatSeamPoint, double mitreLimit)
+                     bool closed, bool repeatSeamPoint, double mitreLimit,
+                     const FrameSteering& steering)
     : path(path), contour(std::move(contour)), contourRadius(contourRadius), closed(closed),
-      repeatSeamPoint(repeatSeamPoint), mitreLimit(mitreLimit)
+      repeatSeamPoint(repeatSeamPoint), mitreLimit(mitreLimit), steering(steering)
 {
     const std::size_t n = path.size();
     const std::size_t segments = closed ? n : n - 1;
@@ -74,18 +76,33 @@ TubeSweep::TubeSweep(const SweepPath& path, std::vector<Vector3> contour, float 
     {
         const JointShape shape = jointFor(i, around);
         rings += shape.steps + 1;
-        // An open path needs only the count of rings here, which the frame does not change.
-        if (closed)
+        // An open path needs only the count of rings here, which the frame does not change; nor
+        // does a loop whose every joint holds its frame toward --up.
+        if (closed && !steering.up)
         {
             around = carried(around, shape);
         }
         // An arc's last ring lies on the outgoing segment, where its tangent meets it.
         lastCentre = path.points[i] + shape.outgoing * shape.tangentLength();
     }
-    if (closed)
+    if (closed && !steering.up)
     {
         const Vector3d axis = segment(n - 1);
         seamTwist = std::atan2(frame.u.cross(around.u).dot(axis), frame.u.dot(around.u));
+    }
+    if (steering.twistDegrees)
+    {
+        twist = *steering.twistDegrees * pi / 180;
+        if (closed)
+        {
+            // The seam closes on ring 0's points turned round by whole steps of the contour.
+            const std::size_t sides = this->contour.size();
+            const double closingStep = 2 * pi / double(sides);
+            const long steps = closingSteps(seamTwist, twist, closingStep);
+            twist = double(steps) * closingStep - seamTwist;
+            const long wrapped = steps % long(sides);
+            shift = std::size_t(wrapped < 0 ? wrapped + long(sides) : wrapped);
+        }
     }
 }
 
@@ -121,6 +138,25 @@ TubeSweep::Frame TubeSweep::firstFrame() const
     return {u, along.cross(u)};
 }
 
+// A mitre's ring is the incoming section carried along the path into the joint's plane, so the
+// section's y axis is the one that lands on the up direction there.
+TubeSweep::Frame TubeSweep::steered(std::size_t at, const Frame& arriving) const
+{
+    if (!steering.up)
+    {
+        return arriving;
+    }
+    const JointShape shape = jointAt(path, at, closed, mitreLimit, contour.size(), arriving.v);
+    const std::optional<Vector3d> up = upInPlane(*steering.up, steeredPlaneNormal(shape));
+    if (!up)
+    {
+        return arriving;
+    }
+    Vector3d v = *up - shape.incoming * up->dot(shape.incoming);
+    v.normalize();
+    return {v.cross(shape.incoming), v};
+}
+
 // Whatever the joint's shape, the section turns with the path about the turn's axis and no
 // further.
 TubeSweep::Frame TubeSweep::carried(const Frame& from, const JointShape& through) const
@@ -154,15 +190,28 @@ TubeSweep::Frame TubeSweep::untwisted(std::size_t at) const
     {
         return frame;
     }
-    const double angle = -seamTwist * double(at) / double(path.size());
+    return turnedInPlane(frame, -seamTwist * double(at) / double(path.size()));
+}
+
+TubeSweep::Frame TubeSweep::twisted(std::size_t at, double travelledTo) const
+{
+    if (!steering.twistDegrees)
+    {
+        return untwisted(at);
+    }
+    return turnedInPlane(frame, twist * travelledTo / length);
+}
+
+TubeSweep::Frame TubeSweep::turnedInPlane(const Frame& frame, double angle)
+{
     const double c = std::cos(angle);
     const double s = std::sin(angle);
     return {frame.u * c + frame.v * s, frame.v * c - frame.u * s};
 }
 
-Vector3d TubeSweep::makeOffsets(std::size_t step)
+Vector3d TubeSweep::makeOffsets(std::size_t step, double travelledTo)
 {
-    Frame turned = untwisted(index);
+    Frame turned = twisted(index, travelledTo);
     const Vector3d& point = path.points[index];
     Vector3d centre = point;
     along = joint.incoming;
@@ -237,12 +286,14 @@ void TubeSweep::next(TubeRing& ring)
     }
     if (step == 0)
     {
+        frame = steered(index, frame);
         joint = jointFor(index, frame);
     }
-    const Vector3d centre = makeOffsets(step);
     // An arc runs from one tangent point to the other; u follows it along the segments.
     const double share = joint.steps == 0 ? 0 : 2 * double(step) / double(joint.steps) - 1;
-    placeRing(centre, std::max(0.0, travelled + share * joint.tangentLength()), ring);
+    const double travelledTo = std::max(0.0, travelled + share * joint.tangentLength());
+    const Vector3d centre = makeOffsets(step, travelledTo);
+    placeRing(centre, travelledTo, ring);
     ring.bendsOn = joint.steps > 0 && step < joint.steps;
     if (index == 0 && step == 0 && closed)
     {

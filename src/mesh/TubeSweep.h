@@ -1,9 +1,10 @@
 // The rings of a tube round a path, made one at a time: a mitre, an arc or a ball at each joint,
-// a frame carried from ring to ring without drift, and on a closed loop the seam's twist spread
-// over every ring.
+// a frame carried from ring to ring without drift (or held toward an up direction), and on a
+// closed loop the seam's twist spread over every ring.
 #pragma once
 
 #include "math/Vectors.h"
+#include "mesh/FrameSteering.h"
 #include "mesh/JointShape.h"
 #include "mesh/SweepPath.h"
 #include "mesh/Vector3d.h"
@@ -30,14 +31,20 @@ public:
     // clockwise, not closed; a point's radius scales it by radius / contourRadius. With
     // repeatSeamPoint every ring ends with its first point once more.
     TubeSweep(const SweepPath& path, std::vector<Vector3> contour, float contourRadius, bool closed,
-              bool repeatSeamPoint, double mitreLimit = defaultMitreLimit);
+              bool repeatSeamPoint, double mitreLimit = defaultMitreLimit,
+              const FrameSteering& steering = {});
 
     // One a mitre or an end, steps + 1 an arc or a ball; a closed loop ends with ring 0 again,
     // at u = 1.
     std::size_t ringCount() const { return rings + (closed ? 1 : 0); }
     // The rotation about the path that carrying the frame round a closed loop leaves at the seam,
-    // in radians; 0 for an open path.
+    // in radians; 0 for an open path, and where --up sets every joint's frame afresh.
     double getSeamTwist() const { return seamTwist; }
+    // The twist asked for, in radians, as the sweep spreads it: on a closed loop made to add up,
+    // with the seam's twist, to a turn that maps the contour onto itself.
+    double twistUsed() const { return twist; }
+    // On a closed loop, the closing ring's point j lies on ring 0's point (j + seamShift) % size.
+    std::size_t seamShift() const { return shift; }
     // Unit directions of the first and the last segment.
     Vector3 startDirection() const { return narrowed(segment(0)); }
     Vector3 endDirection() const { return narrowed(segment(path.size() - 2)); }
@@ -61,12 +68,21 @@ private:
     // cannot build up.
     Frame carried(const Frame& from, const JointShape& through) const;
     Frame firstFrame() const;
+    // The frame arriving at point `at` turned so the joint's ring has its y axis toward --up, or
+    // left as it is where it cannot.
+    Frame steered(std::size_t at, const Frame& arriving) const;
     // The frame at point `at` of a closed loop, turned back by its share of the seam's twist.
     Frame untwisted(std::size_t at) const;
+    // The frame at point `at`, `travelledTo` along the path, turned by its share of the twist:
+    // by arc length the one asked for, else the seam's undone point by point.
+    Frame twisted(std::size_t at, double travelledTo) const;
+    // The frame turned in its own plane by `angle` radians: u toward v.
+    static Frame turnedInPlane(const Frame& frame, double angle);
     // The frame turned about the unit axis by `angle` radians.
     static Frame turnedAbout(const Frame& frame, const Vector3d& axis, double angle);
-    // Ring `step` of the current joint, round its centre, into `offsets`; returns the centre.
-    Vector3d makeOffsets(std::size_t step);
+    // Ring `step` of the current joint, `travelledTo` along the path, round its centre, into
+    // `offsets`; returns the centre.
+    Vector3d makeOffsets(std::size_t step, double travelledTo);
     // Those offsets placed round `centre`, with u.
     void placeRing(const Vector3d& centre, double travelledTo, TubeRing& ring) const;
     // The distance and the frame carried on from point `at` to the next.
@@ -78,10 +94,13 @@ private:
     bool closed;
     bool repeatSeamPoint;
     double mitreLimit;
+    FrameSteering steering;
     std::size_t rings = 0; // made from the path's points, the closing one not counted
     Vector3d lastCentre;
     double seamTwist = 0;
-    double length = 0; // of the whole path, the closing segment included
+    double twist = 0;      // radians, by the end of the path
+    std::size_t shift = 0; // of the closing ring's points
+    double length = 0;     // of the whole path, the closing segment included
     double travelled = 0;
     std::size_t index = 0;
     std::size_t step = 0; // the ring of the current joint being made

@@ -1,6 +1,7 @@
 // tubesweep-mesh: sweeps a path from a file, or the demo's spiral, into a closed tube mesh.
 #include "geometry/Shapes.h"
 #include "mesh/Errors.h"
+#include "mesh/FrameNotices.h"
 #include "mesh/MeshFormats.h"
 #include "mesh/Options.h"
 #include "mesh/OutputFile.h"
@@ -118,7 +119,9 @@ void run(int argc, char** argv, Warnings& warnings)
     {
         report();
     }
-    writeTube(path, crossSection(options, radius), radius, options.tube, out);
+    const std::vector<Vector3> contour = crossSection(options, radius);
+    warnAboutFrame(path, contour, options.tube, warnings);
+    writeTube(path, contour, radius, options.tube, out);
     if (!rules.strict)
     {
         report();

@@ -1,4 +1,5 @@
-// Keyword to option: underscores for the dashes, a flag's "--no-" read as the keyword set False.
+// Keyword to option: underscores for the dashes, a flag's "--no-" read as the keyword set False,
+// a sequence of values (up=(0, 0, 1)) spelled as the command line does, with commas.
 #include "python/KeywordOptions.h"
 
 #include "mesh/Errors.h"
@@ -40,6 +41,22 @@ bool isFlagValue(const py::handle& value)
            py::str(py::type::of(value).attr("__name__")).cast<std::string>() == "bool_";
 }
 
+// The value as the option's text: a sequence's items joined by commas.
+std::string optionValue(const py::handle& value)
+{
+    if (py::isinstance<py::str>(value) || py::isinstance<py::bytes>(value) ||
+        !py::isinstance<py::sequence>(value))
+    {
+        return py::str(value);
+    }
+    std::string text;
+    for (const py::handle item : py::reinterpret_borrow<py::sequence>(value))
+    {
+        text += (text.empty() ? "" : ",") + py::str(item).cast<std::string>();
+    }
+    return text;
+}
+
 } // namespace
 
 Options keywordOptions(const py::dict& keywords, const char* function,
@@ -76,7 +93,7 @@ Options keywordOptions(const py::dict& keywords, const char* function,
         }
         else
         {
-            argument += "=" + py::str(value).cast<std::string>();
+            argument += "=" + optionValue(value);
         }
         try
         {

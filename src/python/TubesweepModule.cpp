@@ -2,6 +2,7 @@
 // that own the sweep's own buffers or into any of the tool's formats.
 #include "geometry/Shapes.h"
 #include "mesh/Errors.h"
+#include "mesh/FrameNotices.h"
 #include "mesh/MeshArrays.h"
 #include "mesh/MeshFormats.h"
 #include "mesh/OutputFile.h"
@@ -131,6 +132,7 @@ py::tuple tube(const py::handle& points, py::object radius, const py::kwargs& ke
             SweepPath path = pathOf(points, radius, pathRadius, warnings);
             prepare(path, options, warnings);
             const std::vector<Vector3> contour = crossSection(options, pathRadius);
+            warnAboutFrame(path, contour, options.tube, warnings);
             MeshArrays made;
             const py::gil_scoped_release unlocked;
             sweepTube(path, contour, pathRadius, options.tube, true,
@@ -167,6 +169,7 @@ void writeFile(const py::handle& out, const py::handle& points, py::object radiu
             SweepPath path = pathOf(points, radius, pathRadius, warnings);
             prepare(path, options, warnings);
             const std::vector<Vector3> contour = crossSection(options, pathRadius);
+            warnAboutFrame(path, contour, options.tube, warnings);
             const py::gil_scoped_release unlocked;
             const std::lock_guard<std::mutex> alone(writing);
             OutputFile file(options.out);

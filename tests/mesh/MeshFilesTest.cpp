@@ -145,7 +145,7 @@ TEST(MeshFiles, AClosedCircleIsATorusOfTheRightVolume)
     EXPECT_NEAR(report.volume, torus, 0.01 * torus);
 }
 
-TEST(MeshFiles, TheDemosPipeAndAWindingPathAreClosedSolids)
+TEST(MeshFiles, TheDemosPipeAndAWindingPathHeldTowardUpAndTwistedAreClosedSolids)
 {
     Scratch scratch;
     const auto winding = scratch.file("winding.txt", windingPath());
@@ -156,6 +156,8 @@ TEST(MeshFiles, TheDemosPipeAndAWindingPathAreClosedSolids)
     } cases[] = {
         {{"--demo"}, 2 * 100 * 299 + 2 * 100},
         {{"--sides", "7", winding.string()}, 2 * 7 * 399 + 2 * 7},
+        {{"--sides", "8", "--up", "0,1,0", "--twist", "-300", winding.string()},
+         2 * 8 * 399 + 2 * 8},
     };
     for (const auto& c : cases)
     {
@@ -165,7 +167,7 @@ TEST(MeshFiles, TheDemosPipeAndAWindingPathAreClosedSolids)
         ASSERT_EQ(run.code, 0) << run.err;
         EXPECT_EQ(run.err, "");
         const AdmeshReport report = admesh(scratch / "solid.stl");
-        SCOPED_TRACE(args.front());
+        SCOPED_TRACE(::testing::PrintToString(c.args));
         expectClosedOutwardSolid(report);
         EXPECT_EQ(report.facets, c.facets);
     }

@@ -199,6 +199,95 @@ TEST(MeshNormals, AMitresCreaseHasANormalForEachSideInObjAndTheirMeanInPlyAndGlt
     }
 }
 
+// A square loop twisted by 90 degrees over 8 sides comes round two steps on: the faces into the
+// seam end on ring 0's points two on, as twisted as every other segment's, and their corners carry
+// those points' normals.
+TEST(MeshNormals, ALoopTwistedByWholeStepsKeepsEachSidesNormalsAcrossItsSeam)
+{
+    const std::string path = "0 0 0\n4 0 0\n4 4 0\n0 4 0\n";
+    const Point corners[] = {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}};
+    // Every vertex lies on a joint's mitre, the corner nearest it.
+    auto jointOf = [&](const Point& p)
+    {
+        std::size_t nearest = 0;
+        for (std::size_t i = 1; i < 4; ++i)
+        {
+            const Point a = p - corners[i], b = p - corners[nearest];
+            nearest = dot(a, a) < dot(b, b) ? i : nearest;
+        }
+        return nearest;
+    };
+    auto cylinder = [&](const Point& p, std::size_t from)
+    {
+        const Point axis = unit(corners[(from + 1) % 4] - corners[from]);
+        return unit(rejected(p - corners[from], axis));
+    };
+    // A face lies on the segment whose middle is nearest its centroid.
+    auto segmentOf = [&](const MeshFile& mesh, std::size_t face)
+    {
+        const Point c = centroid(mesh, face);
+        std::size_t segment = 0;
+        double nearest = INFINITY;
+        for (std::size_t i = 0; i < 4; ++i)
+        {
+            const Point d = c - (corners[i] + corners[(i + 1) % 4]) * 0.5;
+            if (dot(d, d) < nearest)
+            {
+                nearest = dot(d, d);
+                segment = i;
+            }
+        }
+        return segment;
+    };
+    const Expected obj = [&](const MeshFile& mesh, std::size_t face, const Point& at)
+    { return cylinder(at, segmentOf(mesh, face)); };
+    const Expected ply = [&](const MeshFile&, std::size_t, const Point& at)
+    {
+        const std::size_t joint = jointOf(at);
+        return unit(cylinder(at, (joint + 3) % 4) + cylinder(at, joint));
+    };
+    const Expected stl = [](const MeshFile& mesh, std::size_t face, const Point&)
+    { return faceNormal(mesh, face); };
+    const struct
+    {
+        const char* out;
+        bool uv;
+        const Expected& expected;
+    } cases[] = {
+        {"loop.obj", false, obj}, {"loop.obj", true, obj}, {"loop.ply", false, ply},
+        {"loop.glb", false, ply}, {"loop.glb", true, ply}, {"loop.stl", false, stl},
+    };
+    Scratch scratch;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << c.out << (c.uv ? " --uv" : ""));
+        std::vector<std::string> args = {"--closed", "--sides", "8", "--twist", "90", "-o", c.out};
+        if (c.uv)
+        {
+            args.push_back("--uv");
+        }
+        const MeshFile mesh = written(scratch, path, args);
+        int checked = 0;
+        EXPECT_LE(worstAngle(mesh, c.expected, checked), bound);
+        EXPECT_EQ(checked, int(3 * mesh.faces.size()));
+        double longest[4] = {};
+        for (std::size_t f = 0; f < mesh.faces.size(); ++f)
+        {
+            for (int k = 0; k < 3; ++k)
+            {
+                const Point edge =
+                    mesh.positions[mesh.faces[f][k]] - mesh.positions[mesh.faces[f][(k + 1) % 3]];
+                double& most = longest[segmentOf(mesh, f)];
+                most = std::max(most, std::sqrt(dot(edge, edge)));
+            }
+        }
+        for (const double most : longest)
+        {
+            EXPECT_NEAR(most, longest[0], 1e-5);
+        }
+    }
+}
+
 // Within a bend the surface is a torus round the arc, or a sphere round a ball joint's point:
 // every corner there, in OBJ and PLY alike, has the normal from the nearest point of the arc.
 TEST(MeshNormals, ABendsNormalsPointAwayFromItsArcAndABallsFromItsPoint)

@@ -44,6 +44,16 @@ std::vector<MeshCase> writeMeshes(const Scratch& scratch, const std::vector<Form
         {"angle", "0 0 0\n2 0 0\n2 2 0\n", {}, 3 * sides + 2, 3 * 2 * sides},
         {"coil", coilPath(), {}, 40 * sides + 2, 40 * 2 * sides},
         {"knot", trefoilPath(90), {"--closed"}, 90 * sides, 90 * 2 * sides},
+        {"twisted-knot",
+         trefoilPath(90),
+         {"--closed", "--twist", "100"},
+         90 * sides,
+         90 * 2 * sides},
+        {"level-coil",
+         coilPath(),
+         {"--up", "0,0,1", "--twist", "-70"},
+         40 * sides + 2,
+         40 * 2 * sides},
     };
     std::vector<MeshCase> written;
     for (const auto& shape : shapes)

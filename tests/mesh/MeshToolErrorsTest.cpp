@@ -42,7 +42,7 @@ TEST(MeshToolUsage, HelpShowsHowToRunIt)
     const char* stop = onWindows ? "Ctrl+C" : "SIGKILL";
     for (const char* option :
          {"--output OUT", "--demo", "--ascii", "--radius R", "--sides N", "--no-caps", "--closed",
-          "--uv", ".stl", ".obj", ".ply", ".OUT.XXXXXX", stop})
+          "--uv", "--up X,Y,Z", "--twist DEG", ".stl", ".obj", ".ply", ".OUT.XXXXXX", stop})
     {
         EXPECT_NE(run.out.find(option), std::string::npos) << option;
     }
@@ -81,6 +81,17 @@ TEST(MeshToolUsage, EveryUsageErrorSaysWhatAndPointsToHelp)
          "--quantize needs a GLB output: PLY has no quantised form"},
         {{"-o", "a.obj", p, "--quantize=16"}, "--quantize takes no value"},
         {{"-o", "a.stl", p, "--closed=yes"}, "--closed takes no value"},
+        {{"-o", "a.stl", p, "--up", "0,0,0"}, "--up 0,0,0 points nowhere: give a direction"},
+        {{"-o", "a.stl", p, "--up=0,-0,0e9"}, "--up 0,-0,0e9 points nowhere: give a direction"},
+        {{"-o", "a.stl", p, "--up", "0,1"}, "--up needs three numbers X,Y,Z, not '0,1'"},
+        {{"-o", "a.stl", p, "--up", "0,1,2,3"}, "--up needs three numbers X,Y,Z, not '0,1,2,3'"},
+        {{"-o", "a.stl", p, "--up", "1,nan,0"}, "--up needs three numbers X,Y,Z, not '1,nan,0'"},
+        {{"-o", "a.stl", p, "--up", "1e999,0,0"},
+         "--up needs three numbers X,Y,Z, not '1e999,0,0'"},
+        {{"-o", "a.stl", p, "--up", "0 0 1"}, "--up needs three numbers X,Y,Z, not '0 0 1'"},
+        {{"-o", "a.stl", p, "--twist", "inf"}, "--twist needs a number of degrees, not 'inf'"},
+        {{"-o", "a.stl", p, "--twist", "90deg"}, "--twist needs a number of degrees, not '90deg'"},
+        {{"-o", "a.stl", p, "--twist"}, "--twist needs a value"},
     };
     for (const auto& c : cases)
     {
@@ -136,6 +147,40 @@ TEST(MeshToolInput, WarnsAboutRepeatedPointsAndSharpJointsAndStillWrites)
                        "path.txt:2: warning: the joint is too sharp for a mitre or an arc within "
                        "its segments: a ball joint, where the tube overlaps itself\n");
     EXPECT_EQ(scratch.names(), (Names{"out.stl", "path.txt"}));
+}
+
+TEST(MeshToolInput, WarnsWhereTheFrameCannotBeWhatItsOptionsAsk)
+{
+    Scratch scratch;
+    // Up the z axis through lines 2 and 3, then off it; a square, whose frame comes round as it
+    // left, twisted by 100 degrees: the nearest whole steps of 45 are 90.
+    scratch.file("rising.txt", "# up\n0 0 0\n0 0 2\n0 0 4\n2 0.5 5\n4 0 5\n");
+    scratch.file("square.txt", "0 0 0\n4 0 0\n4 4 0\n0 4 0\n");
+    const struct
+    {
+        Names args;
+        const char* warning;
+    } cases[] = {
+        {{"--up", "0,0,3", "rising.txt"},
+         "rising.txt: warning: the path runs within 1° of --up at lines 2, 3: the frame carried "
+         "from the joint before is kept there\n"},
+        {{"--closed", "--sides", "8", "--twist", "100", "square.txt"},
+         "square.txt: warning: --twist 100 on a closed loop: twisted by 90° so that with the "
+         "loop's own turn of the frame (0°) the seam closes on the section turned by 90°, a "
+         "multiple of 360°/8\n"},
+        {{"--closed", "--sides", "8", "--up", "0,0,1", "--twist", "-70", "square.txt"},
+         "square.txt: warning: --twist -70 on a closed loop: twisted by -90° so that with the "
+         "loop's own turn of the frame (0°) the seam closes on the section turned by -90°, a "
+         "multiple of 360°/8\n"},
+    };
+    for (const auto& c : cases)
+    {
+        Names args = {"-o", "out.stl"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Finished run = runMesh(args, scratch.dir());
+        EXPECT_EQ(run.code, 0) << run.err;
+        EXPECT_EQ(run.err, c.warning);
+    }
 }
 
 TEST(MeshToolOutput, AFailedRunLeavesAnExistingOutAsItWasAndNoTemporaryFile)

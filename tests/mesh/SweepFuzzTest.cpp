@@ -1,7 +1,7 @@
 // Thousands of seeded hostile paths through the tool's whole preparation and sweep: paths near
 // U-turns, magnitudes at float's ends, random radii and random bytes. Each ends in an input
-// error naming the file, or in rings whose every number is finite and whose every face faces
-// away from the path except at the places the tool reported.
+// error naming the file, or in rings whose every number is finite (with any up direction and
+// twist too) and whose every face faces away from the path except at the places the tool reported.
 #include "CapturedWarnings.h"
 #include "PathText.h"
 #include "PreparedPath.h"
@@ -99,6 +99,30 @@ bool finite(const Vector3& v)
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
+void expectFiniteRings(const SweepPath& path, bool closed, const FrameSteering& steering,
+                       const std::string& text)
+{
+    for (const TubeRing& ring : sweptRings(path, closed, sides, 4, steering).rings)
+    {
+        for (const Vector3& q : ring.points)
+        {
+            ASSERT_TRUE(finite(q)) << text;
+        }
+    }
+}
+
+// An up direction, often along an axis the hostile paths run on, and a twist of many turns.
+FrameSteering steeringFrom(std::mt19937& random)
+{
+    std::uniform_int_distribution<int> component(-1, 1);
+    Vector3d up(component(random), component(random), component(random));
+    if (up == Vector3d())
+    {
+        up = {0, 0, 1};
+    }
+    return {up.normalize(), std::uniform_real_distribution<double>(-2000, 2000)(random)};
+}
+
 // The path points at the places reported: a ball's point, a near pass's segments' ends.
 std::set<std::size_t> reportedPoints(const SweepPath& path, bool closed)
 {
@@ -151,6 +175,7 @@ void expectOutwardFacesAwayFromPlaces(const SweepPath& path, bool closed, const 
 TEST(SweepFuzz, EveryHostilePathIsAnErrorNamingTheFileOrASoundSweepAwayFromItsPlaces)
 {
     std::mt19937 random(2026);
+    std::mt19937 steeringRandom(2027); // its own, so the paths stay those the seed made
     std::string (*const kinds[])(std::mt19937&) = {nearUTurn, extremeMagnitudes, smallPath,
                                                    randomBytes};
     int swept = 0;
@@ -166,17 +191,11 @@ TEST(SweepFuzz, EveryHostilePathIsAnErrorNamingTheFileOrASoundSweepAwayFromItsPl
             // Where float cannot keep the radius the tool has warned; its faces may fold.
             if (warnings.str().find("float output cannot keep") != std::string::npos)
             {
-                const SweptRings rings = sweptRings(path, closed, sides, 4);
-                for (const TubeRing& ring : rings.rings)
-                {
-                    for (const Vector3& q : ring.points)
-                    {
-                        ASSERT_TRUE(finite(q)) << text;
-                    }
-                }
+                expectFiniteRings(path, closed, {}, text);
                 continue;
             }
             expectOutwardFacesAwayFromPlaces(path, closed, text);
+            expectFiniteRings(path, closed, steeringFrom(steeringRandom), text);
             ++swept;
         }
         catch (const InputError& e)

@@ -4,11 +4,12 @@
 #include "geometry/Shapes.h"
 #include "mesh/JointShape.h"
 
-SweptRings sweptRings(const SweepPath& path, bool closed, std::size_t sides, double mitreLimit)
+SweptRings sweptRings(const SweepPath& path, bool closed, std::size_t sides, double mitreLimit,
+                      const FrameSteering& steering)
 {
     std::vector<Vector3> contour = buildCircle(1, int(sides));
     contour.pop_back();
-    TubeSweep sweep(path, contour, 1, closed, false, mitreLimit);
+    TubeSweep sweep(path, contour, 1, closed, false, mitreLimit, steering);
     SweptRings made;
     made.rings.resize(sweep.ringCount());
     for (TubeRing& ring : made.rings)

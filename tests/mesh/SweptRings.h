@@ -15,4 +15,5 @@ struct SweptRings
 };
 
 // A regular polygon of `sides` and radius 1 swept along the path.
-SweptRings sweptRings(const SweepPath& path, bool closed, std::size_t sides, double mitreLimit);
+SweptRings sweptRings(const SweepPath& path, bool closed, std::size_t sides, double mitreLimit,
+                      const FrameSteering& steering = {});

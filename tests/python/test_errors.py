@@ -40,6 +40,12 @@ BAD_POINTS = [
      "sides: --sides needs a whole number from 3 to 65536, not '2'"),
     ("sides not whole", STRAIGHT, {"sides": 4.5}, ValueError, "not '4.5'"),
     ("flag not a bool", STRAIGHT, {"closed": "yes"}, TypeError, "closed: True or False, not 'yes'"),
+    ("up of no direction", STRAIGHT, {"up": (0, 0, 0)}, ValueError,
+     "up: --up 0,0,0 points nowhere: give a direction"),
+    ("up of two numbers", STRAIGHT, {"up": [0, 1]}, ValueError,
+     "up: --up needs three numbers X,Y,Z, not '0,1'"),
+    ("twist not finite", STRAIGHT, {"twist": float("inf")}, ValueError,
+     "twist: --twist needs a number of degrees, not 'inf'"),
     ("unknown keyword", STRAIGHT, {"colour": 1}, TypeError,
      "tube() got an unexpected keyword argument 'colour'"),
     ("no text form in memory", STRAIGHT, {"ascii": True}, TypeError, "argument 'ascii'"),
@@ -87,6 +93,20 @@ def test_warnings_name_the_row_and_do_not_flood():
     assert messages[1] == "points: row 3: the point repeats the one before; dropped"
     assert len(messages) == 11 and messages[-1].startswith("... and 20 more points that repeat")
     assert len(positions) == 30 * 4 + 2
+
+
+def test_the_frame_warns_where_it_cannot_be_what_was_asked():
+    rising = [[0, 0, 0], [0, 0, 2], [2, 0, 3]]
+    square = [[0, 0, 0], [4, 0, 0], [4, 4, 0], [0, 4, 0]]
+    with pytest.warns(tubesweep.TubeWarning) as caught:
+        tubesweep.tube(rising, up=(0, 0, 1))
+        tubesweep.tube(square, closed=True, sides=8, twist=100)
+    assert [str(w.message) for w in caught] == [
+        "points: the path runs within 1° of --up at line 1: the frame carried from the joint "
+        "before is kept there",
+        "points: --twist 100 on a closed loop: twisted by 90° so that with the loop's own turn of "
+        "the frame (0°) the seam closes on the section turned by 90°, a multiple of 360°/8",
+    ]
 
 
 def test_a_warning_made_an_error_raises_it_once_the_mesh_is_made(recwarn):

@@ -45,6 +45,11 @@ CASES = [
      ["--closed", "--uv", "--sides", "9"]),
     ("radii as a fourth column", np.c_[helix(60), np.linspace(0.1, 0.6, 60, dtype=np.float32)], {"uv": True},
      ["--uv"]),
+    ("held toward up and twisted", helix(), {"up": (0, 0.5, 1), "twist": -135},
+     ["--up", "0,0.5,1", "--twist", "-135"]),
+    ("a twisted loop held toward an array", ring(), {"closed": True, "sides": 8, "twist": 100,
+                                                     "up": np.array([1.0, 0.0, 0.0])},
+     ["--closed", "--sides", "8", "--twist", "100", "--up", "1.0,0.0,0.0"]),
 ]
 
 

@@ -36,6 +36,8 @@ def tube(
     closed: bool = False,
     caps: bool = True,
     uv: Literal[False] = False,
+    up: Union[Sequence[float], str, None] = None,  # x, y, z
+    twist: float | None = None,  # degrees
     mitre_limit: float | None = None,
     recentre: bool = False,
     report: Union[str, os.PathLike[str], None] = None,
@@ -50,6 +52,8 @@ def tube(
     closed: bool = False,
     caps: bool = True,
     uv: Literal[True],
+    up: Union[Sequence[float], str, None] = None,  # x, y, z
+    twist: float | None = None,  # degrees
     mitre_limit: float | None = None,
     recentre: bool = False,
     report: Union[str, os.PathLike[str], None] = None,
@@ -66,6 +70,8 @@ def write(
     uv: bool = False,
     ascii: bool = False,
     quantize: bool = False,
+    up: Union[Sequence[float], str, None] = None,  # x, y, z
+    twist: float | None = None,  # degrees
     mitre_limit: float | None = None,
     recentre: bool = False,
     report: Union[str, os.PathLike[str], None] = None,
