@@ -175,9 +175,12 @@ struct SplitVertices
     TubeLayout layout;
     bool seams;
 
-    std::uint64_t ringVertices() const { return layout.sides + (seams ? 1 : 0); }
+    std::uint64_t ringVertices() const { return seams ? layout.ringEntries() : layout.sides; }
     std::uint64_t storedRings() const { return seams ? layout.rings : layout.storedRings(); }
-    std::uint64_t capVertices() const { return layout.caps ? layout.sides + 1 : 0; }
+    std::uint64_t capVertices() const
+    {
+        return layout.caps ? layout.sides + layout.capVertices() : 0;
+    }
     std::uint64_t count() const { return 2 * capVertices() + storedRings() * ringVertices(); }
     bool storesRing(std::uint64_t ring) const { return ring < storedRings(); }
 
@@ -194,7 +197,7 @@ struct SplitVertices
         case TubeLayout::Part::capCentre:
             return capBase(start);
         case TubeLayout::Part::capRim:
-            return capBase(start) + 1 + corner.around;
+            return capBase(start) + layout.capVertices() + corner.around;
         case TubeLayout::Part::side:
             break;
         }
@@ -309,11 +312,14 @@ public:
 private:
     using Corner = TubeLayout::Corner;
 
-    // A flat fan's centre and rim, every vertex with the cap's normal.
+    // A flat fan's centre and rim (a profile's cap: its rim), every vertex with the cap's normal.
     void cap(bool start, const TubeRing& rim)
     {
         const Vector3& normal = capNormals[start ? 0 : 1];
-        vertex(rim.centre, normal, texture.cap({0, 0, 0, TubeLayout::Part::capCentre}));
+        if (layout.capVertices() > 0)
+        {
+            vertex(rim.centre, normal, texture.cap({0, 0, 0, TubeLayout::Part::capCentre}));
+        }
         for (std::uint64_t j = 0; j < layout.sides; ++j)
         {
             vertex(rim.points[j], normal, texture.cap({0, 0, j, TubeLayout::Part::capRim}));

@@ -18,6 +18,7 @@ struct TubeOptions
     bool caps = true;
     double mitreLimit = defaultMitreLimit;
     MeshStyle style;
+    const Section* section = nullptr; // a profile's loops and caps, or a regular polygon's none
 };
 
 // The layout of the tube the options ask for, with `points` rings before a loop's closing one.

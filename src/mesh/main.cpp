@@ -6,6 +6,7 @@
 #include "mesh/OutputFile.h"
 #include "mesh/PathChecks.h"
 #include "mesh/PlatformFiles.h"
+#include "mesh/ProfileFile.h"
 #include "mesh/SweepPath.h"
 #include "mesh/TubeMesh.h"
 #include "mesh/Warnings.h"
@@ -17,6 +18,7 @@
 #include <future>
 #include <iostream>
 #include <new>
+#include <optional>
 
 namespace
 {
@@ -102,8 +104,29 @@ void run(int argc, char** argv, Warnings& warnings)
 
     // Made first, so a folder that cannot take the mesh fails before a long read.
     OutputFile out(options.out);
+    const std::optional<Profile> profile =
+        options.profileFile.empty() ? std::nullopt
+                                    : std::optional(readProfileFile(options.profileFile));
     SweepPath path =
         options.demo ? demoPath(radius) : readPathFile(options.pathFile, radius, warnings);
+    TubeOptions tube = options.tube;
+    std::vector<Vector3> contour;
+    float contourRadius = radius;
+    if (profile)
+    {
+        // The profile's extent stands for the radius wherever the path is checked and joined.
+        for (float& pointRadius : path.radii)
+        {
+            pointRadius *= profile->extent;
+        }
+        contour = profile->contour;
+        contourRadius = profile->extent;
+        tube.section = &profile->section;
+    }
+    else
+    {
+        contour = crossSection(options, radius);
+    }
     const PathRules rules = {options.tube.closed, options.tube.mitreLimit, options.recentre,
                              options.report, options.strict};
     preparePath(path, rules, warnings);
@@ -118,7 +141,7 @@ void run(int argc, char** argv, Warnings& warnings)
     {
         report();
     }
-    writeTube(path, crossSection(options, radius), radius, options.tube, out);
+    writeTube(path, contour, contourRadius, tube, out);
     if (!rules.strict)
     {
         report();
