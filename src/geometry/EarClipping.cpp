@@ -144,7 +144,7 @@ private:
         const Point2 hit = {nearestX, h.y}, end = of(to);
         if (end.y == h.y)
         {
-            return to;
+            return seeing(to, h);
         }
         // Points inside the triangle hole, hit, end would block the bridge: the one at the
         // smallest angle to the ray can be seen from the hole.
@@ -156,7 +156,7 @@ private:
         do
         {
             const Point2 q = of(p);
-            if (p != to && q.x > h.x && inTriangle(h, first, second, q))
+            if (nodes[p].point != nodes[to].point && q.x > h.x && inTriangle(h, first, second, q))
             {
                 const double slope = std::fabs(q.y - h.y) / (q.x - h.x);
                 if (slope < smallest || (slope == smallest && q.x < of(to).x))
@@ -167,7 +167,33 @@ private:
             }
             p = nodes[p].next;
         } while (p != outline);
-        return to;
+        return seeing(to, h);
+    }
+
+    // Of the nodes of `node`'s point (a bridge's end is two), the one whose corner opens
+    // towards `p`.
+    std::size_t seeing(std::size_t node, const Point2& p) const
+    {
+        std::size_t at = node;
+        do
+        {
+            if (nodes[at].point == nodes[node].point && opensTowards(at, p))
+            {
+                return at;
+            }
+            at = nodes[at].next;
+        } while (at != node);
+        return node;
+    }
+
+    bool opensTowards(std::size_t node, const Point2& p) const
+    {
+        const Point2 &a = of(node), &before = of(nodes[node].prev), &after = of(nodes[node].next);
+        if (cross(before, a, after) > 0)
+        {
+            return cross(a, p, after) <= 0 && cross(a, before, p) <= 0;
+        }
+        return cross(a, p, before) > 0 || cross(a, after, p) > 0;
     }
 
     std::size_t copy(std::size_t node)
