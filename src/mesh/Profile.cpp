@@ -95,6 +95,15 @@ ProfileLoop withoutRepeats(const ProfileLoop& loop)
     return kept;
 }
 
+// Where the loop starts in the file, whichever way it was turned.
+std::uint64_t firstLine(const ProfileLoop& loop)
+{
+    return std::min_element(loop.begin(), loop.end(),
+                            [](const ProfilePoint& a, const ProfilePoint& b)
+                            { return a.line < b.line; })
+        ->line;
+}
+
 struct Edge
 {
     std::size_t loop, from; // the edge from point `from` of its loop to the next one
@@ -108,9 +117,9 @@ public:
     {
     }
 
-    [[noreturn]] void fail(const ProfilePoint& p, const std::string& why) const
+    [[noreturn]] void fail(std::uint64_t line, const std::string& why) const
     {
-        throw InputError(name + ":" + std::to_string(p.line) + ": " + why);
+        throw InputError(name + ":" + std::to_string(line) + ": " + why);
     }
 
     void noCrossings() const
@@ -141,15 +150,15 @@ public:
             const Point p = at(loops[k].front());
             if (!inside(loops[0], p))
             {
-                fail(loops[k].front(), "the hole lies outside the outline (line " +
-                                           std::to_string(loops[0].front().line) + ")");
+                fail(firstLine(loops[k]), "the hole lies outside the outline (line " +
+                                              std::to_string(firstLine(loops[0])) + ")");
             }
             for (std::size_t other = 1; other < loops.size(); ++other)
             {
                 if (other != k && inside(loops[other], p))
                 {
-                    fail(loops[k].front(), "the hole lies inside the hole at line " +
-                                               std::to_string(loops[other].front().line));
+                    fail(firstLine(loops[k]), "the hole lies inside the hole at line " +
+                                                  std::to_string(firstLine(loops[other])));
                 }
             }
         }
@@ -167,10 +176,11 @@ private:
     {
         const std::size_t size = loops[e.loop].size();
         const bool sameLoop = f.loop == e.loop;
-        const ProfilePoint& blamed = loops[e.loop][e.from];
+        // The later edge in the file, or the point where it turns back.
+        const std::uint64_t blamed = loops[e.loop][e.from].line;
         const std::string what = sameLoop ? "the loop crosses itself"
                                           : "the loop crosses the loop at line " +
-                                                std::to_string(loops[f.loop].front().line);
+                                                std::to_string(firstLine(loops[f.loop]));
         if (sameLoop && (e.from == f.from + 1 || (f.from == 0 && e.from + 1 == size)))
         {
             // f ends where e starts, or e ends where f starts: only a turn straight back meets.
@@ -224,22 +234,25 @@ Profile makeProfile(std::vector<ProfileLoop> loops, const std::string& name)
     {
         throw InputError(name + ": no points: a profile needs a loop of 3 or more");
     }
+    // Checked as the file has them, so a message names the later of the edges that meet.
     const ProfileCheck check(kept, name);
-    for (std::size_t k = 0; k < kept.size(); ++k)
+    for (const ProfileLoop& loop : kept)
     {
-        const double area = signedArea(kept[k]);
-        if (area == 0)
+        if (signedArea(loop) == 0)
         {
-            check.fail(kept[k].front(), "the loop has no area");
-        }
-        // The outline counter-clockwise, the holes clockwise: every side then faces out.
-        if ((area > 0) != (k == 0))
-        {
-            std::reverse(kept[k].begin(), kept[k].end());
+            check.fail(firstLine(loop), "the loop has no area");
         }
     }
     check.noCrossings();
     check.holesInside();
+    for (std::size_t k = 0; k < kept.size(); ++k)
+    {
+        // The outline counter-clockwise, the holes clockwise: every side then faces out.
+        if ((signedArea(kept[k]) > 0) != (k == 0))
+        {
+            std::reverse(kept[k].begin(), kept[k].end());
+        }
+    }
 
     Profile profile;
     std::vector<Point2> points;

@@ -2,6 +2,7 @@
 #include "mesh/ProfileFile.h"
 
 #include "mesh/Errors.h"
+#include "mesh/FileForReading.h"
 #include "mesh/PlatformFiles.h"
 #include "mesh/SweepPath.h"
 #include "mesh/TextFields.h"
@@ -15,19 +16,8 @@
 namespace
 {
 
-std::string readWhole(const std::string& name)
+std::string readWhole(int fd, const std::string& name)
 {
-    const int fd = platformFiles::openForReading(name);
-    if (fd < 0)
-    {
-        const int error = errno;
-        throw IoError("cannot open " + name + ": " + std::strerror(error));
-    }
-    struct Closer
-    {
-        int fd;
-        ~Closer() { platformFiles::closeFile(fd); }
-    } closer{fd};
     std::string text;
     std::vector<char> block(1 << 16);
     for (;;)
@@ -95,7 +85,7 @@ void parseLine(const char* first, const char* last, std::uint64_t line, const st
 
 Profile readProfileFile(const std::string& name)
 {
-    const std::string text = readWhole(name);
+    const std::string text = readFileNamed(name, [&](int fd) { return readWhole(fd, name); });
     std::vector<ProfileLoop> loops(1);
     std::uint64_t line = 0;
     std::size_t from = 0;

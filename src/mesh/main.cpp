@@ -1,6 +1,7 @@
 // tubesweep-mesh: sweeps a path from a file, or the demo's spiral, into a closed tube mesh.
 #include "geometry/Shapes.h"
 #include "mesh/Errors.h"
+#include "mesh/FileForReading.h"
 #include "mesh/MeshFormats.h"
 #include "mesh/Options.h"
 #include "mesh/OutputFile.h"
@@ -42,18 +43,7 @@ SweepPath readPathFile(const std::string& name, float radius, Warnings& warnings
     {
         return readPath(platformFiles::standardInput, "<stdin>", radius, warnings);
     }
-    const int fd = platformFiles::openForReading(name);
-    if (fd < 0)
-    {
-        const int error = errno;
-        throw IoError("cannot open " + name + ": " + std::strerror(error));
-    }
-    struct Closer
-    {
-        int fd;
-        ~Closer() { platformFiles::closeFile(fd); }
-    } closer{fd};
-    return readPath(fd, name, radius, warnings);
+    return readFileNamed(name, [&](int fd) { return readPath(fd, name, radius, warnings); });
 }
 
 // The demo's own circle unless a radius or a number of sides is asked for.
