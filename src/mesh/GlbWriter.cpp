@@ -275,7 +275,7 @@ public:
             const bool loopsBack = layout.closed && layout.isLastRing(index);
             for (std::uint64_t j = 0; j < vertices.ringVertices(); ++j)
             {
-                const std::uint64_t point = layout.pointOf(j);
+                const std::uint64_t point = vertices.seams ? layout.pointOf(j) : j;
                 const Vector3 normal = loopsBack ? loopStart[point] : pointNormal(normals, point);
                 vertex(ring.points[point], normal, texture.side(ring.u, j));
                 if (index == 0 && layout.closed && uv)

@@ -97,6 +97,28 @@ std::size_t boundaryLoops(const Topology& topology)
     return roots.size();
 }
 
+// One vertex a position, faces and all.
+MeshFile welded(const MeshFile& mesh)
+{
+    MeshFile joined;
+    std::map<Point, std::uint64_t> index;
+    std::vector<std::uint64_t> to;
+    for (const Point& p : mesh.positions)
+    {
+        const auto [at, added] = index.emplace(p, joined.positions.size());
+        if (added)
+        {
+            joined.positions.push_back(p);
+        }
+        to.push_back(at->second);
+    }
+    for (const auto& f : mesh.faces)
+    {
+        joined.faces.push_back({to[f[0]], to[f[1]], to[f[2]]});
+    }
+    return joined;
+}
+
 struct Written
 {
     Finished run;
@@ -187,6 +209,7 @@ TEST(MeshProfiles, AHollowPipeIsOneClosedSolidWithTwoRimsAtEachOpenEnd)
     const std::vector<std::vector<std::string>> styles = {
         {"-o", "mesh.stl"}, {"-o", "mesh.obj"},         {"--uv", "-o", "mesh.obj"},
         {"-o", "mesh.ply"}, {"--uv", "-o", "mesh.ply"}, {"--ascii", "-o", "mesh.ply"},
+        {"-o", "mesh.glb"}, {"--uv", "-o", "mesh.glb"},
     };
     Scratch scratch;
     for (const auto& path : paths)
@@ -195,7 +218,9 @@ TEST(MeshProfiles, AHollowPipeIsOneClosedSolidWithTwoRimsAtEachOpenEnd)
         {
             SCOPED_TRACE(std::string(path.name) + ", " + style.front() + " " + style.back());
             const MeshFile mesh = sweep(scratch, hollowSquare, path.path, style).mesh;
-            const Topology topology = topologyOf(mesh);
+            // glTF's caps and seams have vertices of their own: one solid once welded.
+            const bool gltf = style.back() == "mesh.glb";
+            const Topology topology = topologyOf(gltf ? welded(mesh) : mesh);
             EXPECT_EQ(topology.parts, 1u);
             EXPECT_EQ(topology.repeatedEdges, 0u);
             EXPECT_EQ(topology.sharedPositions, 0u);
@@ -210,7 +235,7 @@ TEST(MeshProfiles, AHollowPipeIsOneClosedSolidWithTwoRimsAtEachOpenEnd)
             std::vector<std::string> open = style;
             open.insert(open.begin(), "--no-caps");
             const MeshFile uncapped = sweep(scratch, hollowSquare, path.path, open).mesh;
-            const Topology rims = topologyOf(uncapped);
+            const Topology rims = topologyOf(gltf ? welded(uncapped) : uncapped);
             EXPECT_EQ(rims.parts, 2u); // the outer wall and the hole's, which only caps join
             EXPECT_EQ(rims.boundary.size(), 2u * 8);
             EXPECT_EQ(boundaryLoops(rims), 4u);
