@@ -277,3 +277,11 @@ Profile makeProfile(std::vector<ProfileLoop> loops, const std::string& name)
     }
     return profile;
 }
+
+void scaleToExtent(SweepPath& path, const Profile& profile)
+{
+    for (float& radius : path.radii)
+    {
+        radius *= profile.extent;
+    }
+}

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "math/Vectors.h"
+#include "mesh/SweepPath.h"
 #include "mesh/TubeLayout.h"
 
 #include <cstdint>
@@ -32,3 +33,7 @@ struct Profile
 // `name` and a line for a loop of fewer than 3 distinct points or of no area, a loop that crosses
 // or touches itself or another, and a hole outside the outline or inside another hole.
 Profile makeProfile(std::vector<ProfileLoop> loops, const std::string& name);
+
+// The path's radii times the profile's extent, which then stands for the radius wherever the path
+// is checked and joined; the sweep takes the profile's contour at the extent as its radius.
+void scaleToExtent(SweepPath& path, const Profile& profile);

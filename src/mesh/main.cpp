@@ -104,11 +104,7 @@ void run(int argc, char** argv, Warnings& warnings)
     float contourRadius = radius;
     if (profile)
     {
-        // The profile's extent stands for the radius wherever the path is checked and joined.
-        for (float& pointRadius : path.radii)
-        {
-            pointRadius *= profile->extent;
-        }
+        scaleToExtent(path, *profile);
         contour = profile->contour;
         contourRadius = profile->extent;
         tube.section = &profile->section;
