@@ -266,7 +266,8 @@ Options:
            R"(
   --ascii      text )" +
            formatNames(&MeshFormat::textForm, "or") + R"(
-  --radius R   the polygon's circumradius at points without a radius (default 0.5)
+  --radius R   the polygon's circumradius, or the profile's scale, at points without a
+               radius (default 0.5)
   --sides N    the polygon's sides, 3 to 65536 (default 32; with --demo, 100)
   --profile FILE
                the cross-section from FILE instead: one point a line, "x y", separated
@@ -279,7 +280,7 @@ Options:
                --mitre-limit, merged points and --report. Corners that turn by more than
                )" +
            shortNumber(creaseDegrees) +
-           R"( degrees keep a normal a side where the format has normals apart
+           R"( degrees keep a normal a side in OBJ (PLY and glTF: their mean)
   --no-caps    leave the ends of the tube open
   --closed     join the last point to the first: a loop, with no caps
   --mitre-limit X

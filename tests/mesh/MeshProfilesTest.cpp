@@ -3,6 +3,7 @@
 // crease at the profile's corners, the extent standing for the radius, and bad profiles refused
 // naming the file and line.
 #include "MeshFile.h"
+#include "TestPaths.h"
 #include "ToolRun.h"
 
 #include <algorithm>
@@ -197,6 +198,7 @@ TEST(MeshProfiles, AHollowPipeIsOneClosedSolidWithTwoRimsAtEachOpenEnd)
         std::string path;
         double volume; // 0: not worked out
         std::uint64_t rings;
+        bool closed = false;
     } paths[] = {
         // (4 - 1) square units times 2.
         {"a straight run", "0 0 0\n0 0 2\n", 6, 2},
@@ -205,6 +207,8 @@ TEST(MeshProfiles, AHollowPipeIsOneClosedSolidWithTwoRimsAtEachOpenEnd)
         {"a sharp turn", "0 0 0\n8 0 0\n0.48246 2.73616 0\n", 0, 0},
         // It ends off the rings of the way out: a square on the way back would repeat them.
         {"a U-turn", "0 0 0\n4 0 0\n8 0 0\n5 0 0\n", 0, 0},
+        // No caps: two closed walls, the outline's and the hole's, each closing at the seam.
+        {"a closed knot", trefoilPath(60), 0, 0, true},
     };
     const std::vector<std::vector<std::string>> styles = {
         {"-o", "mesh.stl"}, {"-o", "mesh.obj"},         {"--uv", "-o", "mesh.obj"},
@@ -217,11 +221,16 @@ TEST(MeshProfiles, AHollowPipeIsOneClosedSolidWithTwoRimsAtEachOpenEnd)
         for (const auto& style : styles)
         {
             SCOPED_TRACE(std::string(path.name) + ", " + style.front() + " " + style.back());
-            const MeshFile mesh = sweep(scratch, hollowSquare, path.path, style).mesh;
+            std::vector<std::string> args = style;
+            if (path.closed)
+            {
+                args.insert(args.begin(), "--closed");
+            }
+            const MeshFile mesh = sweep(scratch, hollowSquare, path.path, args).mesh;
             // glTF's caps and seams have vertices of their own: one solid once welded.
             const bool gltf = style.back() == "mesh.glb";
             const Topology topology = topologyOf(gltf ? welded(mesh) : mesh);
-            EXPECT_EQ(topology.parts, 1u);
+            EXPECT_EQ(topology.parts, path.closed ? 2u : 1u);
             EXPECT_EQ(topology.repeatedEdges, 0u);
             EXPECT_EQ(topology.sharedPositions, 0u);
             EXPECT_TRUE(topology.boundary.empty());
@@ -232,6 +241,10 @@ TEST(MeshProfiles, AHollowPipeIsOneClosedSolidWithTwoRimsAtEachOpenEnd)
                 EXPECT_EQ(mesh.faces.size(), 2 * (8 + 2 - 2) + (path.rings - 1) * 2 * 8);
             }
 
+            if (path.closed)
+            {
+                continue;
+            }
             std::vector<std::string> open = style;
             open.insert(open.begin(), "--no-caps");
             const MeshFile uncapped = sweep(scratch, hollowSquare, path.path, open).mesh;
