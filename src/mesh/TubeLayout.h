@@ -104,6 +104,13 @@ struct TubeLayout
         return {base + pointOf(around), ring, around, part};
     }
 
+    // A side's corner at `around`, on the face of the edge from point `edge`.
+    Corner sideCorner(std::uint64_t base, std::uint64_t ring, std::uint64_t around,
+                      std::uint64_t edge) const
+    {
+        return {base + pointOf(around), ring, around, Part::side, edge};
+    }
+
     // The triangles between ring - 1 and ring, as emit(a, b, c).
     template <typename Emit> void segmentTriangles(std::uint64_t ring, Emit emit) const
     {
@@ -114,15 +121,11 @@ struct TubeLayout
             const std::uint64_t size = section ? section->loopSizes[k] : sides;
             for (std::uint64_t j = 0; j < size; ++j)
             {
-                const std::uint64_t around = seamed + j;
-                Corner corners[] = {ringCorner(from, ring - 1, around),
-                                    ringCorner(from, ring - 1, around + 1),
-                                    ringCorner(to, ring, around), ringCorner(to, ring, around + 1)};
-                for (Corner& corner : corners)
-                {
-                    corner.edge = first + j;
-                }
-                const auto& [a, ak, b, bk] = corners;
+                const std::uint64_t around = seamed + j, edge = first + j;
+                const Corner a = sideCorner(from, ring - 1, around, edge);
+                const Corner ak = sideCorner(from, ring - 1, around + 1, edge);
+                const Corner b = sideCorner(to, ring, around, edge);
+                const Corner bk = sideCorner(to, ring, around + 1, edge);
                 emit(a, ak, b);
                 emit(ak, bk, b);
             }

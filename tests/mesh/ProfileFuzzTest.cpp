@@ -125,7 +125,8 @@ void expectClosingCaps(const Profile& profile)
         for (std::uint64_t j = 0; j < size; ++j)
         {
             const std::uint64_t from = first + j, to = first + (j + 1) % size;
-            EXPECT_EQ(edges[std::make_pair(from, to)], 1) << "the loop's edge " << from << "-" << to;
+            EXPECT_EQ(edges[std::make_pair(from, to)], 1)
+                << "the loop's edge " << from << "-" << to;
             area += twiceArea(Vector3(), profile.contour[from], profile.contour[to]);
         }
         first += size;
