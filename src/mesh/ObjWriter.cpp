@@ -6,6 +6,8 @@
 #include "mesh/OutputFile.h"
 #include "mesh/TubeTexture.h"
 
+#include <algorithm>
+
 namespace
 {
 
@@ -13,8 +15,11 @@ class ObjWriter : public MeshWriter
 {
 public:
     ObjWriter(OutputFile& out, const TubeShape& shape, bool uv)
-        : out(out), layout(shape.layout), texture(shape),
-          uv(uv), capNormals{shape.startCapNormal, shape.endCapNormal}
+        : out(out), layout(shape.layout), texture(shape), uv(uv),
+          creases(layout.section &&
+                  std::find(layout.section->creased.begin(), layout.section->creased.end(), true) !=
+                      layout.section->creased.end()),
+          capNormals{shape.startCapNormal, shape.endCapNormal}
     {
     }
 
@@ -91,7 +96,7 @@ private:
         else if (!normals.incoming.empty())
         {
             indices.incoming = putNormals(normals.incoming);
-            indices.incomingFaces = putNormals(normals.incomingFaces);
+            indices.incomingFaces = creases ? putNormals(normals.incomingFaces) : 0;
         }
         if (!normals.outgoing.empty())
         {
@@ -99,7 +104,7 @@ private:
                               normals.outgoingFaces == normals.incomingFaces;
             indices.outgoing = same ? indices.incoming : putNormals(normals.outgoing);
             indices.outgoingFaces =
-                same ? indices.incomingFaces : putNormals(normals.outgoingFaces);
+                same || !creases ? indices.incomingFaces : putNormals(normals.outgoingFaces);
         }
         if (index == 0)
         {
@@ -206,6 +211,7 @@ private:
     const TubeLayout layout;
     const TubeTexture texture;
     const bool uv;
+    const bool creases; // a profile's corner sharp enough to take its faces' normals
     const Vector3 capNormals[2];
     std::uint64_t normalLines = 0;
     std::uint64_t textures = 0;
