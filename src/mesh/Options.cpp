@@ -280,7 +280,7 @@ Options:
                --mitre-limit, merged points and --report. Corners that turn by more than
                )" +
            shortNumber(creaseDegrees) +
-           R"( degrees keep a normal a side in OBJ (PLY and glTF: their mean)
+           R"( degrees keep a normal a side in OBJ and glTF (PLY: their mean)
   --no-caps    leave the ends of the tube open
   --closed     join the last point to the first: a loop, with no caps
   --mitre-limit X

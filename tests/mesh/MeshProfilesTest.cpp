@@ -312,35 +312,51 @@ TEST(MeshProfiles, RefusesABadProfileNamingItsFileAndLine)
         << missing.err;
 }
 
-TEST(MeshProfiles, ObjCreasesAtTheProfilesCornersAndPlyTakesTheirMean)
+TEST(MeshProfiles, ObjAndGltfCreaseAtTheProfilesCornersAndPlyTakesTheirMean)
 {
     constexpr double bound = 1e-5; // radians: a float's rounding is about 1e-7
     const struct
     {
         const char* name;
         std::string path;
+        bool mitred; // glTF's joint is the mean of its two sides, as PLY's
     } paths[] = {
-        {"a straight run", "0 0 0\n1 0 0\n2 0 0\n"},
-        {"a mitred right angle", "0 0 0\n2 0 0\n2 2 0\n"},
+        {"a straight run", "0 0 0\n1 0 0\n2 0 0\n", false},
+        {"a mitred right angle", "0 0 0\n2 0 0\n2 2 0\n", true},
         // The faces tilt as the radius shrinks, the corners with them.
-        {"a narrowing run", "0 0 0 1\n2 0 0 0.6\n4 0 0 0.2\n"},
+        {"a narrowing run", "0 0 0 1\n2 0 0 0.6\n4 0 0 0.2\n", false},
     };
+    const std::vector<std::vector<std::string>> outputs = {{"-o", "mesh.obj"},
+                                                           {"--uv", "-o", "mesh.obj"},
+                                                           {"-o", "mesh.glb"},
+                                                           {"--uv", "-o", "mesh.glb"}};
     Scratch scratch;
-    for (const auto& path : paths)
+    for (const std::string& profile : {square, hollowSquare})
     {
-        SCOPED_TRACE(path.name);
-        // OBJ: every corner has its own face's normal, side and cap alike.
-        const MeshFile obj = sweep(scratch, square, path.path, {"-o", "mesh.obj"}).mesh;
-        ASSERT_EQ(obj.normals.size(), obj.faces.size());
-        double worst = 0;
-        for (std::size_t f = 0; f < obj.faces.size(); ++f)
+        for (const auto& path : paths)
         {
-            for (const Point& normal : obj.normals[f])
+            for (const auto& output : outputs)
             {
-                worst = std::max(worst, angle(normal, faceNormal(obj, f)));
+                if (path.mitred && output.back() == "mesh.glb")
+                {
+                    continue;
+                }
+                SCOPED_TRACE(std::string(path.name) + ", " + output.front() + " " + output.back() +
+                             (profile == square ? "" : ", hollow"));
+                // Every corner has its own face's normal, side and cap alike.
+                const MeshFile mesh = sweep(scratch, profile, path.path, output).mesh;
+                ASSERT_EQ(mesh.normals.size(), mesh.faces.size());
+                double worst = 0;
+                for (std::size_t f = 0; f < mesh.faces.size(); ++f)
+                {
+                    for (const Point& normal : mesh.normals[f])
+                    {
+                        worst = std::max(worst, angle(normal, faceNormal(mesh, f)));
+                    }
+                }
+                EXPECT_LE(worst, bound);
             }
         }
-        EXPECT_LE(worst, bound);
     }
     // PLY: one normal a position, at a corner of the middle ring the mean of its two faces.
     const MeshFile ply = sweep(scratch, square, paths[0].path, {"-o", "mesh.ply"}).mesh;
