@@ -13,10 +13,7 @@ namespace
 
 constexpr double pi = 3.14159265358979323846;
 
-struct Point
-{
-    double x, y;
-};
+using Point = Point2;
 
 Point at(const ProfilePoint& p)
 {
