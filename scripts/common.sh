@@ -8,9 +8,10 @@ BUILD_PACKAGES=(g++ cmake make pkg-config freeglut3-dev libglu1-mesa-dev libgl-d
 # A private X server, its windows listed and pictures taken of them: for ./scripts/run without a
 # display, the tests and the screenshots.
 HEADLESS_PACKAGES=(xvfb xauth x11-utils imagemagick)
-# Blender's glTF importer needs numpy, which Debian's blender only recommends.
+# Blender's glTF importer needs numpy, which Debian's blender only recommends; the caps' ear
+# clipping is tested beside mapbox_earcut's.
 TEST_PACKAGES=("${HEADLESS_PACKAGES[@]}" libgtest-dev libgmock-dev libxtst-dev valgrind jq admesh
-  assimp-utils blender python3-numpy prusa-slicer libcgal-dev)
+  assimp-utils blender python3-numpy prusa-slicer libcgal-dev python3-mapbox-earcut)
 # Only ./scripts/test's: the second compiler with its sanitizer runtime and the symbolizer their
 # reports need (Debian's names that follow clang's version), and the source checks.
 CHECK_PACKAGES=(clang libclang-rt-dev llvm clang-format shellcheck)

@@ -53,6 +53,7 @@ void warnAboutFrame(const SweepPath& path, const std::vector<Vector3>& contour,
             "--twist " + shortNumber(*frame.twistDegrees) + " on a closed loop: twisted by " +
                 degrees(sweep.twistUsed()) + " so that with the loop's own turn of the frame (" +
                 degrees(sweep.getSeamTwist()) + ") the seam closes on the section turned by " +
-                degrees(total) + ", a multiple of 360°/" + std::to_string(contour.size()));
+                degrees(total) + ", a multiple of 360°/" +
+                std::to_string(frame.symmetryOf(contour.size())));
     }
 }

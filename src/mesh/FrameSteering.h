@@ -14,6 +14,14 @@ struct FrameSteering
 {
     std::optional<Vector3d> up;         // unit
     std::optional<double> twistDegrees; // over the whole path, as asked for
+    // The turns that map the section onto itself in a whole turn, which a closed loop's twist is
+    // rounded to: a regular polygon's sides (0 says so), a profile's 1.
+    std::size_t symmetry = 0;
+
+    std::size_t symmetryOf(std::size_t contourPoints) const
+    {
+        return symmetry ? symmetry : contourPoints;
+    }
 };
 
 // Where the up direction is within this of a joint's ring plane's normal, that plane holds no

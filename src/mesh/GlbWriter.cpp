@@ -167,17 +167,63 @@ template <typename Integer> Integer quantized(double value, double most)
 }
 
 // glTF has one index for every attribute, so a vertex has one normal and one texture coordinate:
-// each cap's fan has a rim of its own with the cap's normal, and with texture coordinates every
-// ring has its first point again at v = 1 and a closed loop's ring 0 comes again at u = 1.
-// Vertices in order: the start cap (centre, then rim), the rings, the end cap.
-struct SplitVertices
+// each cap's fan has a rim of its own with the cap's normal, with texture coordinates every
+// ring has each loop's first point again at v = 1 and a closed loop's ring 0 comes again at
+// u = 1, and a profile's creased point has a vertex for each of its two faces. Vertices in
+// order: the start cap (centre, then rim), the rings, the end cap; in a ring, a vertex each
+// `around` (or each point, without seams), then the creased points' second ones.
+class SplitVertices
 {
-    TubeLayout layout;
-    bool seams;
+public:
+    // What a ring's vertex holds: which point, its `around`, and the edge whose face's normal
+    // it takes (noEdge: the point's own).
+    struct Slot
+    {
+        std::uint64_t point, around, edge;
+    };
+    static constexpr std::uint64_t noEdge = ~std::uint64_t(0);
 
-    std::uint64_t ringVertices() const { return layout.sides + (seams ? 1 : 0); }
+    SplitVertices(const TubeLayout& layout, bool seams) : layout(layout), seams(seams)
+    {
+        const std::vector<bool>* creased = layout.section ? &layout.section->creased : nullptr;
+        std::vector<Slot> second; // the face before each creased point that needs a vertex more
+        secondOf.assign(layout.sides, noEdge);
+        std::uint64_t first = 0, around = 0;
+        for (std::uint64_t k = 0; k < layout.loopCount(); ++k)
+        {
+            const std::uint64_t size = layout.section ? layout.section->loopSizes[k] : layout.sides;
+            for (std::uint64_t i = 0; i < size + (seams ? 1 : 0); ++i, ++around)
+            {
+                const std::uint64_t point = first + i % size;
+                const std::uint64_t before = first + (i + size - 1) % size;
+                const bool sharp = creased && (*creased)[point];
+                // The seam's end is the face before's vertex already.
+                slots.push_back({point, around, !sharp ? noEdge : i == size ? before : point});
+                if (sharp && i > 0 && i < size)
+                {
+                    secondOf[point] = second.size();
+                    second.push_back({point, around, before});
+                }
+                if (sharp && i == 0 && !seams)
+                {
+                    secondOf[point] = second.size();
+                    second.push_back({point, around, first + size - 1});
+                }
+            }
+            around += seams ? 0 : 1;
+            first += size;
+        }
+        primary = slots.size();
+        slots.insert(slots.end(), second.begin(), second.end());
+    }
+
+    const std::vector<Slot>& ringSlots() const { return slots; }
+    std::uint64_t ringVertices() const { return slots.size(); }
     std::uint64_t storedRings() const { return seams ? layout.rings : layout.storedRings(); }
-    std::uint64_t capVertices() const { return layout.caps ? layout.sides + 1 : 0; }
+    std::uint64_t capVertices() const
+    {
+        return layout.caps ? layout.sides + layout.capVertices() : 0;
+    }
     std::uint64_t count() const { return 2 * capVertices() + storedRings() * ringVertices(); }
     bool storesRing(std::uint64_t ring) const { return ring < storedRings(); }
 
@@ -194,21 +240,45 @@ struct SplitVertices
         case TubeLayout::Part::capCentre:
             return capBase(start);
         case TubeLayout::Part::capRim:
-            return capBase(start) + 1 + corner.around;
+            return capBase(start) + layout.capVertices() + corner.around;
         case TubeLayout::Part::side:
             break;
         }
         const std::uint64_t ring = storesRing(corner.ring) ? corner.ring : 0;
-        return capVertices() + ring * ringVertices() +
-               (seams ? corner.around : layout.pointOf(corner.ring, corner.around));
+        const std::uint64_t base = capVertices() + ring * ringVertices();
+        const std::uint64_t point = layout.pointOf(corner.ring, corner.around);
+        // A corner at the end of its face's edge, on a creased point: the face before's vertex.
+        if (corner.edge != point && secondOf[point] != noEdge)
+        {
+            return base + primary + secondOf[point];
+        }
+        return base + (seams ? corner.around : point);
     }
+
+private:
+    TubeLayout layout;
+    bool seams;
+    std::vector<Slot> slots;
+    std::uint64_t primary = 0;           // the slots before the creased points' second ones
+    std::vector<std::uint64_t> secondOf; // each point's second vertex among those, or noEdge
 };
+
+// The normal of the face of the edge from point `edge`: the mean of the ring's two sides'.
+Vector3 faceNormal(const RingNormals& normals, std::uint64_t edge)
+{
+    if (normals.incomingFaces.empty() || normals.outgoingFaces.empty())
+    {
+        return normals.incomingFaces.empty() ? normals.outgoingFaces[edge]
+                                             : normals.incomingFaces[edge];
+    }
+    return creaseNormal(normals.incomingFaces[edge], normals.outgoingFaces[edge]);
+}
 
 class GlbWriter : public MeshWriter
 {
 public:
     GlbWriter(OutputFile& out, const TubeShape& shape, const MeshStyle& style)
-        : out(out), layout(shape.layout), vertices{shape.layout, style.uv}, texture(shape),
+        : out(out), layout(shape.layout), vertices(shape.layout, style.uv), texture(shape),
           uv(style.uv),
           quantize(style.quantize), capNormals{shape.startCapNormal, shape.endCapNormal},
           name(meshName(shape.pathName)), stride(vertexBytes[quantize][uv]),
@@ -270,11 +340,19 @@ public:
         if (vertices.storesRing(index))
         {
             const bool loopsBack = layout.closed && layout.isLastRing(index);
-            for (std::uint64_t j = 0; j < vertices.ringVertices(); ++j)
+            const auto& slots = vertices.ringSlots();
+            for (std::size_t s = 0; s < slots.size(); ++s)
             {
-                const std::uint64_t point = layout.pointOf(index, j);
-                const Vector3 normal = loopsBack ? loopStart[point] : pointNormal(normals, point);
-                vertex(ring.points[point], normal, texture.side(ring.u, j));
+                const SplitVertices::Slot& slot = slots[s];
+                // A twisted loop's last ring lies on ring 0's points turned by its shift, which
+                // a profile never has: there each slot is its point's.
+                const std::uint64_t point =
+                    loopsBack ? (slot.point + layout.seamShift) % layout.sides : slot.point;
+                const Vector3 normal = loopsBack ? loopStart[layout.seamShift == 0 ? s : point]
+                                       : slot.edge == SplitVertices::noEdge
+                                           ? pointNormal(normals, slot.point)
+                                           : faceNormal(normals, slot.edge);
+                vertex(ring.points[point], normal, texture.side(ring.u, slot.around));
                 if (index == 0 && layout.closed && uv)
                 {
                     loopStart.push_back(normal);
@@ -309,11 +387,14 @@ public:
 private:
     using Corner = TubeLayout::Corner;
 
-    // A flat fan's centre and rim, every vertex with the cap's normal.
+    // A flat fan's centre and rim (a profile's cap: its rim), every vertex with the cap's normal.
     void cap(bool start, const TubeRing& rim)
     {
         const Vector3& normal = capNormals[start ? 0 : 1];
-        vertex(rim.centre, normal, texture.cap({0, 0, 0, TubeLayout::Part::capCentre}));
+        if (layout.capVertices() > 0)
+        {
+            vertex(rim.centre, normal, texture.cap({0, 0, 0, TubeLayout::Part::capCentre}));
+        }
         for (std::uint64_t j = 0; j < layout.sides; ++j)
         {
             vertex(rim.points[j], normal, texture.cap({0, 0, j, TubeLayout::Part::capRim}));

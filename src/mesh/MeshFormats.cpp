@@ -57,7 +57,8 @@ const std::vector<MeshFormat>& meshFormats()
          false, makeStlWriter},
         {"obj", "OBJ", "Wavefront OBJ (text)",
          "each position once; the surface's own normals and, with --uv, texture coordinates,\n"
-         "indexed apart: at a crease (a joint, a cap's rim) and at the seam each side has its own",
+         "indexed apart: at a crease (a joint, a cap's rim, a profile's corner) and at the seam\n"
+         "each side has its own",
          false, true, true, false, makeObjWriter},
         {"ply", "PLY", "binary little-endian PLY",
          "one vertex a position, its normal the mean of the surfaces that meet there; with --uv\n"
@@ -66,8 +67,9 @@ const std::vector<MeshFormat>& meshFormats()
          true, true, true, false, makePlyWriter},
         {"glb", "GLB", "binary glTF 2.0",
          "one indexed mesh under one node and one scene, 16-bit indices up to 65535 vertices;\n"
-         "one index for every attribute, so the caps' rims and the --uv seam have vertices of\n"
-         "their own (one solid once welded by position); at a joint the normal is the mean",
+         "one index for every attribute, so the caps' rims, the --uv seam and a profile's\n"
+         "corners have vertices of their own (one solid once welded by position); at a joint\n"
+         "the normal is the mean",
          false, true, true, true, makeGlbWriter},
     };
     return formats;

@@ -38,6 +38,8 @@ struct RingNormals
     // the closing segment's.
     std::vector<Vector3> incoming;
     std::vector<Vector3> outgoing; // the side to the ring after: none at the last ring
+    // A profile's: each side's face normals, one an edge, by the point the edge starts from.
+    std::vector<Vector3> incomingFaces, outgoingFaces;
 };
 
 class MeshWriter

@@ -6,6 +6,8 @@
 #include "mesh/OutputFile.h"
 #include "mesh/TubeTexture.h"
 
+#include <algorithm>
+
 namespace
 {
 
@@ -13,8 +15,11 @@ class ObjWriter : public MeshWriter
 {
 public:
     ObjWriter(OutputFile& out, const TubeShape& shape, bool uv)
-        : out(out), layout(shape.layout), texture(shape),
-          uv(uv), capNormals{shape.startCapNormal, shape.endCapNormal}
+        : out(out), layout(shape.layout), texture(shape), uv(uv),
+          creases(layout.section &&
+                  std::find(layout.section->creased.begin(), layout.section->creased.end(), true) !=
+                      layout.section->creased.end()),
+          capNormals{shape.startCapNormal, shape.endCapNormal}
     {
     }
 
@@ -22,8 +27,9 @@ public:
 
     void ring(std::uint64_t index, const TubeRing& ring, const RingNormals& normals) override
     {
+        const bool centres = layout.capVertices() > 0;
         const bool caps[] = {layout.capsRing(true, index), layout.capsRing(false, index)};
-        if (caps[0])
+        if (caps[0] && centres)
         {
             position(ring.centre);
         }
@@ -34,7 +40,7 @@ public:
                 position(ring.points[j]);
             }
         }
-        if (caps[1])
+        if (caps[1] && centres)
         {
             position(ring.centre);
         }
@@ -63,10 +69,12 @@ public:
 private:
     using Corner = TubeLayout::Corner;
 
-    // Where a ring's normals and texture coordinates start, counted from 0.
+    // Where a ring's normals and texture coordinates start, counted from 0; a profile's face
+    // normals, for the points it creases at, after the point normals.
     struct SideIndices
     {
         std::uint64_t incoming = 0, outgoing = 0, texture = 0;
+        std::uint64_t incomingFaces = 0, outgoingFaces = 0;
     };
 
     // A face's corner as a face line names it, counted from 0.
@@ -82,25 +90,30 @@ private:
         SideIndices indices;
         if (layout.closed && layout.isLastRing(index)) // ring 0 again, normals and all
         {
-            indices.incoming = loopStart;
+            indices.incoming = loopStart.incoming;
+            indices.incomingFaces = loopStart.incomingFaces;
         }
         else if (!normals.incoming.empty())
         {
             indices.incoming = putNormals(normals.incoming);
+            indices.incomingFaces = creases ? putNormals(normals.incomingFaces) : 0;
         }
         if (!normals.outgoing.empty())
         {
-            indices.outgoing = normals.outgoing == normals.incoming ? indices.incoming
-                                                                    : putNormals(normals.outgoing);
+            const bool same = normals.outgoing == normals.incoming &&
+                              normals.outgoingFaces == normals.incomingFaces;
+            indices.outgoing = same ? indices.incoming : putNormals(normals.outgoing);
+            indices.outgoingFaces =
+                same || !creases ? indices.incomingFaces : putNormals(normals.outgoingFaces);
         }
         if (index == 0)
         {
-            loopStart = indices.incoming;
+            loopStart = indices;
         }
         indices.texture = textures;
         if (uv)
         {
-            for (std::uint64_t j = 0; j <= layout.sides; ++j)
+            for (std::uint64_t j = 0; j < layout.ringEntries(); ++j)
             {
                 putTexture(texture.side(ring.u, j));
             }
@@ -112,8 +125,12 @@ private:
     {
         const bool here = corner.ring == index;
         const std::uint64_t point = layout.pointOf(corner.ring, corner.around);
-        return {corner.vertex, (here ? current : previous).texture + corner.around,
-                here ? current.incoming + point : previous.outgoing + point};
+        const SideIndices& side = here ? current : previous;
+        const bool creased = layout.section && layout.section->creased[point];
+        const std::uint64_t normal =
+            creased ? (here ? side.incomingFaces : side.outgoingFaces) + corner.edge
+                    : (here ? side.incoming : side.outgoing) + point;
+        return {corner.vertex, side.texture + corner.around, normal};
     }
 
     // A flat fan with one normal along the axis, its rim the end ring's own positions.
@@ -121,9 +138,13 @@ private:
     {
         const std::uint64_t normal = putNormals({capNormals[start ? 0 : 1]});
         const std::uint64_t centreTexture = textures;
+        const std::uint64_t rimTexture = centreTexture + layout.capVertices();
         if (uv)
         {
-            putTexture(texture.cap({0, 0, 0, TubeLayout::Part::capCentre}));
+            if (layout.capVertices() > 0)
+            {
+                putTexture(texture.cap({0, 0, 0, TubeLayout::Part::capCentre}));
+            }
             for (std::uint64_t j = 0; j < layout.sides; ++j)
             {
                 putTexture(texture.cap({0, 0, j, TubeLayout::Part::capRim}));
@@ -135,9 +156,9 @@ private:
                                 auto corner = [&](const Corner& at) -> Indices
                                 {
                                     return {at.vertex,
-                                            centreTexture + (at.part == TubeLayout::Part::capCentre
-                                                                 ? 0
-                                                                 : 1 + at.around),
+                                            at.part == TubeLayout::Part::capCentre
+                                                ? centreTexture
+                                                : rimTexture + at.around,
                                             normal};
                                 };
                                 triangle({corner(a), corner(b), corner(c)});
@@ -190,10 +211,11 @@ private:
     const TubeLayout layout;
     const TubeTexture texture;
     const bool uv;
+    const bool creases; // a profile's corner sharp enough to take its faces' normals
     const Vector3 capNormals[2];
     std::uint64_t normalLines = 0;
     std::uint64_t textures = 0;
-    std::uint64_t loopStart = 0; // ring 0's normals on the side from the loop's last ring
+    SideIndices loopStart; // ring 0's normals on the side from the loop's last ring
     SideIndices previous, current;
 };
 

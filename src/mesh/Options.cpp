@@ -7,6 +7,7 @@
 #include "mesh/MeshFormats.h"
 #include "mesh/PathMagnitudes.h"
 #include "mesh/PlatformFiles.h"
+#include "mesh/Profile.h"
 #include "mesh/SweepPath.h"
 #include "mesh/Warnings.h"
 
@@ -120,6 +121,7 @@ const OptionRule optionRules[] = {
     {"--radius", nullptr, true,
      [](Options& o, const std::string& v) { o.radius = parseRadius(v); }},
     {"--sides", nullptr, true, [](Options& o, const std::string& v) { o.sides = parseSides(v); }},
+    {"--profile", nullptr, true, [](Options& o, const std::string& v) { o.profileFile = v; }},
     {"--ascii", nullptr, false, [](Options& o, const std::string&) { o.tube.style.ascii = true; }},
     {"--uv", nullptr, false, [](Options& o, const std::string&) { o.tube.style.uv = true; }},
     {"--quantize", nullptr, false,
@@ -217,6 +219,10 @@ std::vector<std::string> applyArguments(int argc, char** argv, Options& options)
 void checkRunnable(Options& options, const std::vector<std::string>& operands)
 {
     checkOutput(options);
+    if (options.sides && !options.profileFile.empty())
+    {
+        throw UsageError("--sides and --profile both give the cross-section: give one");
+    }
     if (options.demo)
     {
         if (!operands.empty())
@@ -290,7 +296,8 @@ std::string helpText()
     return R"(Usage: tubesweep-mesh [options] -o OUT PATHFILE
        tubesweep-mesh [options] -o OUT --demo
 
-Sweeps a regular polygon along a path into a closed tube and writes it as a mesh.
+Sweeps a regular polygon, or a profile from a file, along a path into a closed tube and writes
+it as a mesh.
 
 PATHFILE (or - for standard input) holds one point a line, "x y z" or "x y z radius",
 separated by spaces, tabs or commas; blank lines and lines that start with # are skipped.
@@ -304,8 +311,21 @@ Options:
            R"(
   --ascii      text )" +
            formatNames(&MeshFormat::textForm, "or") + R"(
-  --radius R   the polygon's circumradius at points without a radius (default 0.5)
+  --radius R   the polygon's circumradius, or the profile's scale, at points without a
+               radius (default 0.5)
   --sides N    the polygon's sides, 3 to 65536 (default 32; with --demo, 100)
+  --profile FILE
+               the cross-section from FILE instead: one point a line, "x y", separated
+               as in PATHFILE, at radius 1 (a point's radius multiplies it); one loop, or
+               loops separated by lines that start with > (the rest of such a line is
+               ignored): the first the outline, the others holes, in either winding. A
+               loop that crosses or touches itself or another, a hole outside the outline
+               or inside another hole, or fewer than 3 distinct points is bad input. Its
+               farthest point from the origin, times the radius, counts as the radius for
+               --mitre-limit, merged points and --report. Corners that turn by more than
+               )" +
+           shortNumber(creaseDegrees) +
+           R"( degrees keep a normal a side in OBJ and glTF (PLY: their mean)
   --no-caps    leave the ends of the tube open
   --closed     join the last point to the first: a loop, with no caps
   --up X,Y,Z   hold the section's y axis toward the direction X,Y,Z: the ring's point a

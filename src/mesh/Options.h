@@ -18,6 +18,7 @@ struct Options
     std::string out;
     std::optional<float> radius;
     std::optional<int> sides;
+    std::string profileFile; // none: the regular polygon of `sides`
     bool recentre = false;
     std::string report;
     bool strict = false;

@@ -27,6 +27,41 @@ void sideNormals(const TubeRing& ring, const Vector3& neighbourCentre, float nei
     }
 }
 
+void profileSideNormals(const TubeRing& ring, const Vector3& neighbourCentre, float neighbourRadius,
+                        bool neighbourAfter, const Section& section, std::vector<Vector3>& points,
+                        std::vector<Vector3>& faces)
+{
+    const Vector3d axis = difference(ring.centre, neighbourCentre);
+    const double span = axis.length();
+    const Vector3d along = span > 0 ? axis / span : widened(ring.along);
+    const double slope = span > 0 ? (double(ring.radius) - neighbourRadius) / span : 0;
+    // The way the tube runs: a face is outside to the right of its edge.
+    const Vector3d forward = neighbourAfter && span > 0 ? along * -1.0 : along;
+    const auto square = [&](const Vector3d& v) { return v - along * v.dot(along); };
+    faces.clear();
+    points.clear();
+    std::uint64_t first = 0;
+    for (const std::uint64_t size : section.loopSizes)
+    {
+        for (std::uint64_t j = 0; j < size; ++j)
+        {
+            const Vector3& from = ring.points[first + j];
+            const Vector3& to = ring.points[first + (j + 1) % size];
+            Vector3d outwards = square(difference(to, from)).cross(forward);
+            outwards = outwards / outwards.length();
+            // The face lies `reach` from the axis, and moves out by slope * reach / radius a unit.
+            const double reach = square(difference(from, ring.centre)).dot(outwards);
+            const double tilt = slope * reach / ring.radius;
+            faces.push_back(narrowed((outwards - along * tilt) / std::sqrt(1 + tilt * tilt)));
+        }
+        for (std::uint64_t j = 0; j < size; ++j)
+        {
+            points.push_back(creaseNormal(faces[first + (j + size - 1) % size], faces[first + j]));
+        }
+        first += size;
+    }
+}
+
 Vector3 creaseNormal(const Vector3& a, const Vector3& b)
 {
     const Vector3d sum = widened(a) + widened(b);

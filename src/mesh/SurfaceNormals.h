@@ -17,6 +17,13 @@ struct RingNormals;
 void sideNormals(const TubeRing& ring, const Vector3& neighbourCentre, float neighbourRadius,
                  std::vector<Vector3>& normals);
 
+// A profile's side, as sideNormals: each face's normal at the edge from each point in `faces`,
+// and in `points` each point's, the mean of its two faces' (for formats with one a vertex, and
+// for sides that do not crease there). Rings on one centre take the ring's `along` as the axis.
+void profileSideNormals(const TubeRing& ring, const Vector3& neighbourCentre, float neighbourRadius,
+                        bool neighbourAfter, const Section& section, std::vector<Vector3>& points,
+                        std::vector<Vector3>& faces);
+
 // The normalised mean of two unit normals of surfaces that meet at a crease; `a` when they are
 // opposite and have no mean.
 Vector3 creaseNormal(const Vector3& a, const Vector3& b);
@@ -37,7 +44,8 @@ void weldedVertices(const TubeLayout& layout, std::uint64_t index, const TubeRin
                     const RingNormals& normals, const Vector3 (&capNormals)[2], Vertex vertex)
 {
     const bool caps[] = {layout.capsRing(true, index), layout.capsRing(false, index)};
-    if (caps[0])
+    const bool centres = layout.capVertices() > 0;
+    if (caps[0] && centres)
     {
         vertex(ring.centre, capNormals[0]);
     }
@@ -48,7 +56,7 @@ void weldedVertices(const TubeLayout& layout, std::uint64_t index, const TubeRin
             vertex(ring.points[j], meanNormal(normals, j, caps, capNormals));
         }
     }
-    if (caps[1])
+    if (caps[1] && centres)
     {
         vertex(ring.centre, capNormals[1]);
     }

@@ -3,6 +3,7 @@
 
 #include "mesh/Errors.h"
 #include "mesh/PlatformFiles.h"
+#include "mesh/TextFields.h"
 #include "mesh/Warnings.h"
 
 #include <cerrno>
@@ -16,43 +17,6 @@ namespace
 {
 
 constexpr std::size_t readBlock = 1 << 20;
-
-bool isSeparator(char c)
-{
-    return c == ' ' || c == '\t' || c == ',' || c == '\r';
-}
-
-const char* skipSeparators(const char* first, const char* last)
-{
-    while (first != last && isSeparator(*first))
-    {
-        ++first;
-    }
-    return first;
-}
-
-// The number at `first`, which ends at a separator or the line's end, into `value`; the text
-// after it, or null when it is no number.
-const char* readNumber(const char* first, const char* last, double& value)
-{
-    // from_chars takes no '+', which people write all the same.
-    if (*first == '+' && last - first > 1 && first[1] != '-')
-    {
-        ++first;
-    }
-    const auto [end, error] = std::from_chars(first, last, value);
-    const bool outOfRange = error == std::errc::result_out_of_range;
-    if ((error != std::errc() && !outOfRange) || (end != last && !isSeparator(*end)))
-    {
-        return nullptr;
-    }
-    // from_chars leaves the value alone then; strtod tells an overflow from a tiny number.
-    if (outOfRange)
-    {
-        value = std::strtod(std::string(first, end).c_str(), nullptr);
-    }
-    return end;
-}
 
 // The numbers of a line that holds some, into `values`; throws, naming where(), unless there
 // are 3 or 4.

@@ -15,6 +15,7 @@ TubeLayout tubeLayout(std::uint64_t points, std::uint64_t sides, const TubeOptio
     layout.closed = options.closed;
     layout.rings = points + (options.closed ? 1 : 0);
     layout.caps = options.caps && !options.closed;
+    layout.section = options.section;
     return layout;
 }
 
@@ -67,18 +68,35 @@ void sweepTube(const SweepPath& path, const std::vector<Vector3>& contour, float
         {
             sweep.next(next);
         }
-        sides.incoming.clear();
-        sides.outgoing.clear();
-        // A side within a bend is a piece of a torus or a sphere: radial normals, which
-        // sideNormals gives for a neighbour on the ring's own centre.
+        for (auto* list :
+             {&sides.incoming, &sides.outgoing, &sides.incomingFaces, &sides.outgoingFaces})
+        {
+            list->clear();
+        }
+        const auto side = [&](const Vector3& neighbour, float neighbourRadius, bool after,
+                              std::vector<Vector3>& points, std::vector<Vector3>& faces)
+        {
+            if (layout.section)
+            {
+                profileSideNormals(ring, neighbour, neighbourRadius, after, *layout.section, points,
+                                   faces);
+            }
+            else
+            {
+                sideNormals(ring, neighbour, neighbourRadius, points);
+            }
+        };
+        // A side within a bend is a piece of a torus or a sphere (for a profile, of its sweep
+        // round the bend): the normals a neighbour on the ring's own centre gives.
         if (normals && (i > 0 || layout.closed))
         {
-            sideNormals(ring, bentBefore ? ring.centre : before, radiusBefore, sides.incoming);
+            side(bentBefore ? ring.centre : before, radiusBefore, false, sides.incoming,
+                 sides.incomingFaces);
         }
         if (normals && !last)
         {
-            sideNormals(ring, ring.bendsOn ? ring.centre : next.centre, next.radius,
-                        sides.outgoing);
+            side(ring.bendsOn ? ring.centre : next.centre, next.radius, true, sides.outgoing,
+                 sides.outgoingFaces);
         }
         writer->ring(i, ring, sides);
         progress.update((i + 1) * layout.sides);

@@ -20,6 +20,7 @@ struct TubeOptions
     double mitreLimit = defaultMitreLimit;
     FrameSteering frame;
     MeshStyle style;
+    const Section* section = nullptr; // a profile's loops and caps, or a regular polygon's none
 };
 
 // The layout of the tube the options ask for, with `points` rings before a loop's closing one.

@@ -20,6 +20,48 @@ double distance(const Vector3d& a, const Vector3d& b)
     return (b - a).length();
 }
 
+// Whether a ball about the axis at `axisAngle`, turning the section by -`roll` on the way, ends
+// with a point where a point of its first ring lies: it mirrors the rolled section across the
+// axis, so a point `offset` from the axis goes to roll - offset, at its own distance. Such a
+// shape (a square, or a hexagon held just so) would give two vertices one position.
+bool lastRingMeetsFirst(const std::vector<Vector3>& contour, double axisAngle, double roll)
+{
+    constexpr double near = 1e-6; // radians, and relative distance: far above float's rounding
+    struct Polar
+    {
+        double offset, distance;
+        bool operator<(const Polar& other) const { return offset < other.offset; }
+    };
+    std::vector<Polar> points; // each at its offset, and a turn either side for the wrap
+    for (const Vector3& q : contour)
+    {
+        const double offset =
+            std::remainder(std::atan2(double(q.y), double(q.x)) - axisAngle, 2 * pi);
+        for (const double turn : {-2 * pi, 0.0, 2 * pi})
+        {
+            points.push_back({offset + turn, std::hypot(double(q.x), double(q.y))});
+        }
+    }
+    std::sort(points.begin(), points.end());
+    for (const Polar& p : points)
+    {
+        if (std::fabs(p.offset) > pi)
+        {
+            continue; // a copy
+        }
+        const double target = std::remainder(roll - p.offset, 2 * pi);
+        for (auto at = std::lower_bound(points.begin(), points.end(), Polar{target - near, 0});
+             at != points.end() && at->offset <= target + near; ++at)
+        {
+            if (std::fabs(at->distance - p.distance) <= near * p.distance)
+            {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 // The turn about the path that puts a ball's axis, at `axisAngle` in the contour's plane, midway
 // between the contour's points and their opposites: a point on the axis would stay put through
 // every ring of the ball, one position for many vertices and faces of no area.
@@ -43,13 +85,23 @@ double rollOffAxis(const std::vector<Vector3>& contour, double axisAngle)
     }
     // Of the gaps about as wide as the widest (float leaves a sliver between a point and
     // another's opposite), the middle of the one nearest the axis.
-    double nearest = pi;
+    double nearest = pi, width = 0;
     for (std::size_t i = 0; i + 1 < offsets.size(); ++i)
     {
         if (offsets[i + 1] - offsets[i] > widest / 2)
         {
             const double middle = std::remainder((offsets[i] + offsets[i + 1]) / 2, 2 * pi);
+            width = std::fabs(middle) < std::fabs(nearest) ? offsets[i + 1] - offsets[i] : width;
             nearest = std::fabs(middle) < std::fabs(nearest) ? middle : nearest;
+        }
+    }
+    // Off the middle, within the gap, where the middle would put a point of the ball's last
+    // ring on one of its first.
+    for (const double share : {0.0, 0.125, -0.125, 0.25, -0.25, 0.375, -0.375})
+    {
+        if (!lastRingMeetsFirst(contour, axisAngle, nearest + share * width))
+        {
+            return -(nearest + share * width);
         }
     }
     return -nearest;
@@ -95,13 +147,14 @@ TubeSweep::TubeSweep(const SweepPath& path, std::vector<Vector3> contour, float 
         twist = *steering.twistDegrees * pi / 180;
         if (closed)
         {
-            // The seam closes on ring 0's points turned round by whole steps of the contour.
-            const std::size_t sides = this->contour.size();
-            const double closingStep = 2 * pi / double(sides);
+            // The seam closes on ring 0's points turned round by whole steps of the section.
+            const std::size_t symmetry = steering.symmetryOf(this->contour.size());
+            const double closingStep = 2 * pi / double(symmetry);
             const long steps = closingSteps(seamTwist, twist, closingStep);
             twist = double(steps) * closingStep - seamTwist;
-            const long wrapped = steps % long(sides);
-            shift = std::size_t(wrapped < 0 ? wrapped + long(sides) : wrapped);
+            const long wrapped = steps % long(symmetry);
+            shift = std::size_t(wrapped < 0 ? wrapped + long(symmetry) : wrapped) *
+                    (this->contour.size() / symmetry);
         }
     }
 }

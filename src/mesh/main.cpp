@@ -1,12 +1,14 @@
 // tubesweep-mesh: sweeps a path from a file, or the demo's spiral, into a closed tube mesh.
 #include "geometry/Shapes.h"
 #include "mesh/Errors.h"
+#include "mesh/FileForReading.h"
 #include "mesh/FrameNotices.h"
 #include "mesh/MeshFormats.h"
 #include "mesh/Options.h"
 #include "mesh/OutputFile.h"
 #include "mesh/PathChecks.h"
 #include "mesh/PlatformFiles.h"
+#include "mesh/ProfileFile.h"
 #include "mesh/SweepPath.h"
 #include "mesh/TubeMesh.h"
 #include "mesh/Warnings.h"
@@ -18,6 +20,7 @@
 #include <future>
 #include <iostream>
 #include <new>
+#include <optional>
 
 namespace
 {
@@ -41,18 +44,7 @@ SweepPath readPathFile(const std::string& name, float radius, Warnings& warnings
     {
         return readPath(platformFiles::standardInput, "<stdin>", radius, warnings);
     }
-    const int fd = platformFiles::openForReading(name);
-    if (fd < 0)
-    {
-        const int error = errno;
-        throw IoError("cannot open " + name + ": " + std::strerror(error));
-    }
-    struct Closer
-    {
-        int fd;
-        ~Closer() { platformFiles::closeFile(fd); }
-    } closer{fd};
-    return readPath(fd, name, radius, warnings);
+    return readFileNamed(name, [&](int fd) { return readPath(fd, name, radius, warnings); });
 }
 
 // The demo's own circle unless a radius or a number of sides is asked for.
@@ -103,8 +95,26 @@ void run(int argc, char** argv, Warnings& warnings)
 
     // Made first, so a folder that cannot take the mesh fails before a long read.
     OutputFile out(options.out);
+    const std::optional<Profile> profile =
+        options.profileFile.empty() ? std::nullopt
+                                    : std::optional(readProfileFile(options.profileFile));
     SweepPath path =
         options.demo ? demoPath(radius) : readPathFile(options.pathFile, radius, warnings);
+    TubeOptions tube = options.tube;
+    std::vector<Vector3> contour;
+    float contourRadius = radius;
+    if (profile)
+    {
+        scaleToExtent(path, *profile);
+        contour = profile->contour;
+        contourRadius = profile->extent;
+        tube.section = &profile->section;
+        tube.frame.symmetry = 1; // a profile is taken to map onto itself only by a whole turn
+    }
+    else
+    {
+        contour = crossSection(options, radius);
+    }
     const PathRules rules = {options.tube.closed, options.tube.mitreLimit, options.recentre,
                              options.report, options.strict};
     preparePath(path, rules, warnings);
@@ -119,9 +129,8 @@ void run(int argc, char** argv, Warnings& warnings)
     {
         report();
     }
-    const std::vector<Vector3> contour = crossSection(options, radius);
-    warnAboutFrame(path, contour, options.tube, warnings);
-    writeTube(path, contour, radius, options.tube, out);
+    warnAboutFrame(path, contour, tube, warnings);
+    writeTube(path, contour, contourRadius, tube, out);
     if (!rules.strict)
     {
         report();

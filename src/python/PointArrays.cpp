@@ -3,6 +3,7 @@
 #include "python/PointArrays.h"
 
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <pybind11/numpy.h>
 #include <regex>
@@ -13,6 +14,7 @@ namespace
 {
 
 const char pathName[] = "points";
+const char profileName[] = "profile";
 
 using Doubles = py::array_t<double, py::array::c_style | py::array::forcecast>;
 
@@ -35,6 +37,23 @@ std::string shapeOf(const py::array& array)
         sizes.append(array.shape(axis));
     }
     return py::str(py::tuple(sizes)).cast<std::string>();
+}
+
+// A sequence is one loop where it reads as a table of rows; a ragged one cannot.
+bool isOneLoop(const py::handle& loops)
+{
+    if (!py::isinstance<py::list>(loops) && !py::isinstance<py::tuple>(loops))
+    {
+        return true;
+    }
+    try
+    {
+        return py::module_::import("numpy").attr("ndim")(loops).cast<int>() == 2;
+    }
+    catch (const py::error_already_set&)
+    {
+        return false;
+    }
 }
 
 } // namespace
@@ -92,14 +111,59 @@ SweepPath pathOf(const py::handle& points, const py::handle& radii, float defaul
     return path;
 }
 
+Profile profileOf(const py::handle& loops)
+{
+    const char* const expected = "an (N, 2) array of numbers, or a sequence of them";
+    std::vector<py::handle> arrays;
+    if (!isOneLoop(loops))
+    {
+        for (const py::handle& loop : loops)
+        {
+            arrays.push_back(loop);
+        }
+    }
+    else
+    {
+        arrays.push_back(loops);
+    }
+    std::vector<ProfileLoop> read;
+    std::uint64_t row = 0;
+    for (const py::handle& given : arrays)
+    {
+        const Doubles array = numbers(given, profileName, expected);
+        if (array.ndim() != 2 || array.shape(1) != 2)
+        {
+            throw py::value_error(std::string(profileName) + ": expected " + expected +
+                                  ", not shape " + shapeOf(array));
+        }
+        const auto table = array.unchecked<2>();
+        ProfileLoop& loop = read.emplace_back();
+        for (py::ssize_t i = 0; i < array.shape(0); ++i)
+        {
+            ++row;
+            for (const double value : {table(i, 0), table(i, 1)})
+            {
+                if (!(std::fabs(value) <= std::numeric_limits<float>::max()))
+                {
+                    throw py::value_error(std::string(profileName) + ": row " +
+                                          std::to_string(row - 1) +
+                                          ": a number that is not finite");
+                }
+            }
+            loop.push_back({static_cast<float>(table(i, 0)), static_cast<float>(table(i, 1)), row});
+        }
+    }
+    return makeProfile(std::move(read), profileName);
+}
+
 std::string withRows(const std::string& message)
 {
-    static const std::regex line(std::string("^") + pathName + ":([0-9]+)");
+    static const std::regex line(std::string("^(") + pathName + "|" + profileName + "):([0-9]+)");
     std::smatch found;
     if (!std::regex_search(message, found, line))
     {
         return message;
     }
-    return std::string(pathName) + ": row " + std::to_string(std::stoull(found[1]) - 1) +
+    return found[1].str() + ": row " + std::to_string(std::stoull(found[2]) - 1) +
            found.suffix().str();
 }

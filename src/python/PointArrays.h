@@ -2,6 +2,7 @@
 // column or an array of N. Messages name the argument and the row: "points: row 12: ...".
 #pragma once
 
+#include "mesh/Profile.h"
 #include "mesh/SweepPath.h"
 
 #include <pybind11/pybind11.h>
@@ -14,5 +15,10 @@ class Warnings;
 SweepPath pathOf(const pybind11::handle& points, const pybind11::handle& radii, float defaultRadius,
                  Warnings& warnings);
 
-// The tool's "points:LINE" made "points: row ROW" (rows from 0) in a message about the path.
+// A profile from numpy: an (N, 2) array-like, or a sequence of them (the outline, then the holes),
+// checked and triangulated as a profile file is. Throws TypeError and ValueError naming the
+// argument, InputError naming "profile:ROW+1", rows counted through the arrays in turn.
+Profile profileOf(const pybind11::handle& loops);
+
+// The tool's "points:LINE" or "profile:LINE" made "points: row ROW" (rows from 0) in a message.
 std::string withRows(const std::string& message);

@@ -7,12 +7,14 @@
 #include "mesh/MeshFormats.h"
 #include "mesh/OutputFile.h"
 #include "mesh/PathChecks.h"
+#include "mesh/ProfileFile.h"
 #include "mesh/TubeMesh.h"
 #include "mesh/Warnings.h"
 #include "python/KeywordOptions.h"
 #include "python/PointArrays.h"
 
 #include <mutex>
+#include <optional>
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 #include <sstream>
@@ -81,11 +83,23 @@ template <typename Call> auto withWarnings(Call call)
     }
 }
 
-std::vector<Vector3> crossSection(const Options& options, float radius)
+// The keyword `profile` taken out of the keywords: a file's name, or arrays of points.
+std::optional<Profile> takeProfile(py::dict& keywords)
 {
-    std::vector<Vector3> contour = buildCircle(radius, options.sides.value_or(defaultSides));
-    contour.pop_back(); // the closing point, which repeats the first
-    return contour;
+    if (!keywords.contains("profile") || keywords["profile"].is_none())
+    {
+        return std::nullopt;
+    }
+    const py::object given = keywords.attr("pop")("profile");
+    if (keywords.contains("sides") && !keywords["sides"].is_none())
+    {
+        throw py::value_error("sides and profile both give the cross-section: give one");
+    }
+    if (py::isinstance<py::str>(given) || py::hasattr(given, "__fspath__"))
+    {
+        return readProfileFile(py::str(py::module_::import("os").attr("fspath")(given)));
+    }
+    return profileOf(given);
 }
 
 // The vector's memory handed to numpy as it is: the capsule owns it, the array views it.
@@ -121,21 +135,52 @@ void prepare(SweepPath& path, const Options& options, Warnings& warnings)
     reportCutPlaces(path, findCutPlaces(path, rules.closed, rules.mitreLimit), rules, warnings);
 }
 
+// A path made ready, and what is swept round it: the regular polygon of the options' sides, or
+// the profile, whose extent the path's radii take on first.
+struct Sweep
+{
+    SweepPath path;
+    std::vector<Vector3> contour;
+    float radius;
+    TubeOptions tube;
+};
+
+Sweep prepared(const py::handle& points, const py::handle& radius, const Options& options,
+               const std::optional<Profile>& profile, Warnings& warnings)
+{
+    const float pathRadius = options.radius.value_or(defaultRadius);
+    Sweep sweep{pathOf(points, radius, pathRadius, warnings), {}, pathRadius, options.tube};
+    if (profile)
+    {
+        scaleToExtent(sweep.path, *profile);
+        sweep.contour = profile->contour;
+        sweep.radius = profile->extent;
+        sweep.tube.section = &profile->section;
+        sweep.tube.frame.symmetry = 1; // as the tool takes a profile
+    }
+    else
+    {
+        sweep.contour = buildCircle(pathRadius, options.sides.value_or(defaultSides));
+        sweep.contour.pop_back(); // the closing point, which repeats the first
+    }
+    prepare(sweep.path, options, warnings);
+    warnAboutFrame(sweep.path, sweep.contour, sweep.tube, warnings);
+    return sweep;
+}
+
 py::tuple tube(const py::handle& points, py::object radius, const py::kwargs& keywords)
 {
-    const Options options = keywordOptions(withRadius(keywords, radius), "tube", refusedByTube);
+    py::dict all = withRadius(keywords, radius);
+    const std::optional<Profile> profile = takeProfile(all);
+    const Options options = keywordOptions(all, "tube", refusedByTube);
     const bool uv = options.tube.style.uv;
     MeshArrays arrays = withWarnings(
         [&](Warnings& warnings)
         {
-            const float pathRadius = options.radius.value_or(defaultRadius);
-            SweepPath path = pathOf(points, radius, pathRadius, warnings);
-            prepare(path, options, warnings);
-            const std::vector<Vector3> contour = crossSection(options, pathRadius);
-            warnAboutFrame(path, contour, options.tube, warnings);
+            const Sweep sweep = prepared(points, radius, options, profile, warnings);
             MeshArrays made;
             const py::gil_scoped_release unlocked;
-            sweepTube(path, contour, pathRadius, options.tube, true,
+            sweepTube(sweep.path, sweep.contour, sweep.radius, sweep.tube, true,
                       [&](const TubeShape& shape) { return makeArraysWriter(made, shape, uv); });
             return made;
         });
@@ -159,21 +204,19 @@ std::mutex writing;
 void writeFile(const py::handle& out, const py::handle& points, py::object radius,
                const py::kwargs& keywords)
 {
-    Options options = keywordOptions(withRadius(keywords, radius), "write", refusedByWrite);
+    py::dict all = withRadius(keywords, radius);
+    const std::optional<Profile> profile = takeProfile(all);
+    Options options = keywordOptions(all, "write", refusedByWrite);
     options.out = py::str(py::module_::import("os").attr("fspath")(out));
     checkOutput(options);
     withWarnings(
         [&](Warnings& warnings)
         {
-            const float pathRadius = options.radius.value_or(defaultRadius);
-            SweepPath path = pathOf(points, radius, pathRadius, warnings);
-            prepare(path, options, warnings);
-            const std::vector<Vector3> contour = crossSection(options, pathRadius);
-            warnAboutFrame(path, contour, options.tube, warnings);
+            const Sweep sweep = prepared(points, radius, options, profile, warnings);
             const py::gil_scoped_release unlocked;
             const std::lock_guard<std::mutex> alone(writing);
             OutputFile file(options.out);
-            writeTube(path, contour, pathRadius, options.tube, file);
+            writeTube(sweep.path, sweep.contour, sweep.radius, sweep.tube, file);
             file.commit();
             return true;
         });

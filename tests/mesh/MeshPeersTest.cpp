@@ -6,6 +6,7 @@
 #include "PeerRun.h"
 #include "TestPaths.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <map>
 #include <sstream>
@@ -33,38 +34,62 @@ struct Form
 // Each shape in each form its program reads, written into `scratch`.
 std::vector<MeshCase> writeMeshes(const Scratch& scratch, const std::vector<Form>& forms)
 {
+    // A five-pointed star, and a square round a square hole: profiles whose every corner creases.
+    std::string star;
+    for (int i = 0; i < 10; ++i)
+    {
+        const double angle = 3.14159265358979 * (0.5 + i / 5.0), r = i % 2 ? 0.4 : 1;
+        star +=
+            std::to_string(r * std::cos(angle)) + " " + std::to_string(r * std::sin(angle)) + "\n";
+    }
+    const std::string hollow =
+        "1 1\n-1 1\n-1 -1\n1 -1\n>\n0.5 0.5\n-0.5 0.5\n-0.5 -0.5\n0.5 -0.5\n";
     const struct
     {
         const char* name;
         std::string path;
         std::vector<std::string> args;
         std::uint64_t vertices, faces;
+        std::string profile; // none: the polygon of `sides`
     } shapes[] = {
         // Three rings and two caps' centres; two segments and two caps as many faces as one.
-        {"angle", "0 0 0\n2 0 0\n2 2 0\n", {}, 3 * sides + 2, 3 * 2 * sides},
-        {"coil", coilPath(), {}, 40 * sides + 2, 40 * 2 * sides},
-        {"knot", trefoilPath(90), {"--closed"}, 90 * sides, 90 * 2 * sides},
+        {"angle", "0 0 0\n2 0 0\n2 2 0\n", {}, 3 * sides + 2, 3 * 2 * sides, ""},
+        {"coil", coilPath(), {}, 40 * sides + 2, 40 * 2 * sides, ""},
+        {"knot", trefoilPath(90), {"--closed"}, 90 * sides, 90 * 2 * sides, ""},
         {"twisted-knot",
          trefoilPath(90),
          {"--closed", "--twist", "100"},
          90 * sides,
-         90 * 2 * sides},
+         90 * 2 * sides,
+         ""},
         {"level-coil",
          coilPath(),
          {"--up", "0,0,1", "--twist", "-70"},
          40 * sides + 2,
-         40 * 2 * sides},
+         40 * 2 * sides,
+         ""},
+        // A profile's caps: n + 2h - 2 triangles on the end rings' own points.
+        {"star", "0 0 0\n2 0 0\n2 2 0\n", {}, 3 * 10, 2 * 2 * 10 + 2 * 8, star},
+        {"pipe", coilPath(), {}, 40 * 8, 39 * 2 * 8 + 2 * 8, hollow},
     };
     std::vector<MeshCase> written;
     for (const auto& shape : shapes)
     {
         const auto path = scratch.file(std::string(shape.name) + ".txt", shape.path);
+        const std::vector<std::string> section =
+            shape.profile.empty()
+                ? std::vector<std::string>{"--sides", std::to_string(sides)}
+                : std::vector<std::string>{
+                      "--profile",
+                      scratch.file(std::string(shape.name) + "-profile.txt", shape.profile)
+                          .string()};
         for (const Form& form : forms)
         {
             const std::string file = std::string(shape.name) + "-" + form.name;
             std::vector<std::string> args = shape.args;
             args.insert(args.end(), form.options.begin(), form.options.end());
-            args.insert(args.end(), {"--sides", std::to_string(sides), "-o", file, path.string()});
+            args.insert(args.end(), section.begin(), section.end());
+            args.insert(args.end(), {"-o", file, path.string()});
             const Finished run = runMesh(args, scratch.dir());
             EXPECT_EQ(run.code, 0) << file << ": " << run.err;
             written.push_back({file, args, shape.vertices, shape.faces});

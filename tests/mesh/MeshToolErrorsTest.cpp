@@ -156,6 +156,8 @@ TEST(MeshToolInput, WarnsWhereTheFrameCannotBeWhatItsOptionsAsk)
     // left, twisted by 100 degrees: the nearest whole steps of 45 are 90.
     scratch.file("rising.txt", "# up\n0 0 0\n0 0 2\n0 0 4\n2 0.5 5\n4 0 5\n");
     scratch.file("square.txt", "0 0 0\n4 0 0\n4 4 0\n0 4 0\n");
+    // A profile is taken to map onto itself by a whole turn only, however regular it looks.
+    scratch.file("section.txt", "-1 -1\n1 -1\n1 1\n-1 1\n");
     const struct
     {
         Names args;
@@ -172,6 +174,10 @@ TEST(MeshToolInput, WarnsWhereTheFrameCannotBeWhatItsOptionsAsk)
          "square.txt: warning: --twist -70 on a closed loop: twisted by -90° so that with the "
          "loop's own turn of the frame (0°) the seam closes on the section turned by -90°, a "
          "multiple of 360°/8\n"},
+        {{"--closed", "--profile", "section.txt", "--twist", "100", "square.txt"},
+         "square.txt: warning: --twist 100 on a closed loop: twisted by 0° so that with the "
+         "loop's own turn of the frame (0°) the seam closes on the section turned by 0°, a "
+         "multiple of 360°/1\n"},
     };
     for (const auto& c : cases)
     {

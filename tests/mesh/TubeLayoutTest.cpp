@@ -1,6 +1,9 @@
-// The faces of every layout: each edge shared by exactly two triangles that run it in opposite
-// directions, with no welding, so the mesh is closed and consistently wound, and the counts add up.
+// The faces of every layout, a profile's of several loops too: each edge shared by exactly two
+// triangles that run it in opposite directions, with no welding, so the mesh is closed and
+// consistently wound, and the counts add up.
 #include "mesh/TubeLayout.h"
+
+#include "mesh/Profile.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -38,22 +41,33 @@ struct Edges
     }
 };
 
-TEST(TubeLayout, EveryLayoutIsOneClosedSolidByIndexExceptAnUncappedTubesTwoRims)
+TEST(TubeLayout, EveryLayoutIsOneClosedSolidByIndexExceptAnUncappedTubesRims)
 {
     using Part = TubeLayout::Part;
+    // A profile's: a square round a triangular hole, 7 points in two loops.
+    const Profile hollow = makeProfile({{{1, 1, 1}, {-1, 1, 2}, {-1, -1, 3}, {1, -1, 4}},
+                                        {{0.5f, 0, 6}, {-0.5f, 0.5f, 7}, {-0.5f, -0.5f, 8}}},
+                                       "profile.txt");
+    const struct
+    {
+        std::uint64_t sides;
+        const Section* section;
+    } sections[] = {{3, nullptr}, {7, nullptr}, {7, &hollow.section}};
     for (bool closed : {false, true})
     {
         for (bool caps : {false, true})
         {
-            for (std::uint64_t sides : {3u, 7u})
+            for (const auto& [sides, section] : sections)
             {
                 TubeLayout layout;
                 layout.sides = sides;
                 layout.rings = 5 + (closed ? 1 : 0);
                 layout.closed = closed;
                 layout.caps = caps && !closed;
+                layout.section = section;
                 SCOPED_TRACE(::testing::Message()
-                             << "closed " << closed << " caps " << caps << " sides " << sides);
+                             << "closed " << closed << " caps " << caps << " sides " << sides
+                             << " loops " << layout.loopCount());
                 Edges edges;
                 layout.allTriangles(
                     [&](const TubeLayout::Corner& a, const TubeLayout::Corner& b,
@@ -67,16 +81,21 @@ TEST(TubeLayout, EveryLayoutIsOneClosedSolidByIndexExceptAnUncappedTubesTwoRims)
                             if (corner.part != Part::capCentre)
                             {
                                 EXPECT_EQ(corner.vertex,
-                                          layout.ringBase(corner.ring) + corner.around % sides);
+                                          layout.ringBase(corner.ring) +
+                                              (corner.part == Part::side
+                                                   ? layout.pointOf(corner.ring, corner.around)
+                                                   : corner.around));
                             }
                             least = std::min(least, corner.around);
                             most = std::max(most, corner.around);
                         }
                         // Round the ring by one point at most: at the seam the last faces reach
                         // point `sides`, not back to 0, so texture coordinates never wrap.
+                        // A side's face is on the edge from the point it starts round at.
                         if (a.part == Part::side)
                         {
                             EXPECT_LE(most - least, 1u);
+                            EXPECT_EQ(a.edge, layout.loopPoint(least));
                         }
                     });
                 EXPECT_EQ(edges.triangles, layout.triangleCount());

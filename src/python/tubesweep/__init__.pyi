@@ -13,6 +13,8 @@ class TubeWarning(UserWarning): ...
 
 Points = npt.ArrayLike  # (N, 3) or (N, 4): x, y, z and a radius a point
 Radius = Union[float, npt.ArrayLike, None]  # a number, or an array of N: a radius a point
+# (N, 2) at radius 1, or a sequence of them: the outline, then the holes; or a profile file.
+Profile = Union[npt.ArrayLike, Sequence[npt.ArrayLike], str, os.PathLike[str], None]
 
 Mesh = Tuple[
     npt.NDArray[np.float32],  # positions (V, 3)
@@ -26,13 +28,14 @@ TexturedMesh = Tuple[
     npt.NDArray[np.float32],  # texcoords (F, 3, 2): u, v at each face's corners
 ]
 
-# No profile: the tool sweeps a regular polygon only (sides=).
+# sides= or profile=: a regular polygon, or any cross-section.
 @overload
 def tube(
     points: Points,
     *,
     radius: Radius = None,
     sides: int | None = None,
+    profile: Profile = None,
     closed: bool = False,
     caps: bool = True,
     uv: Literal[False] = False,
@@ -49,6 +52,7 @@ def tube(
     *,
     radius: Radius = None,
     sides: int | None = None,
+    profile: Profile = None,
     closed: bool = False,
     caps: bool = True,
     uv: Literal[True],
@@ -65,6 +69,7 @@ def write(
     *,
     radius: Radius = None,
     sides: int | None = None,
+    profile: Profile = None,
     closed: bool = False,
     caps: bool = True,
     uv: bool = False,

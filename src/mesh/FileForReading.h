@@ -1,0 +1,26 @@
+// A named file open for reading while a function reads it, closed however that ends.
+#pragma once
+
+#include "mesh/Errors.h"
+#include "mesh/PlatformFiles.h"
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+// read(fd)'s result; throws IoError naming the file when it cannot be opened.
+template <typename Read> auto readFileNamed(const std::string& name, Read read)
+{
+    const int fd = platformFiles::openForReading(name);
+    if (fd < 0)
+    {
+        const int error = errno;
+        throw IoError("cannot open " + name + ": " + std::strerror(error));
+    }
+    struct Closer
+    {
+        int fd;
+        ~Closer() { platformFiles::closeFile(fd); }
+    } closer{fd};
+    return read(fd);
+}
