@@ -19,15 +19,25 @@ double distance(const Vector3d& a, const Vector3d& b)
     return (b - a).length();
 }
 
+std::vector<double> anglesOf(const std::vector<Vector3>& contour)
+{
+    std::vector<double> angles;
+    for (const Vector3& q : contour)
+    {
+        angles.push_back(std::atan2(double(q.y), double(q.x)));
+    }
+    return angles;
+}
+
 // The turn about the path that puts a ball's axis, at `axisAngle` in the contour's plane, midway
 // between the contour's points and their opposites: a point on the axis would stay put through
 // every ring of the ball, one position for many vertices and faces of no area.
-double rollOffAxis(const std::vector<Vector3>& contour, double axisAngle)
+double rollOffAxis(const std::vector<double>& contourAngles, double axisAngle)
 {
     std::vector<double> offsets; // of the points and their opposites from the axis
-    for (const Vector3& q : contour)
+    offsets.reserve(2 * contourAngles.size() + 1);
+    for (const double angle : contourAngles)
     {
-        const double angle = std::atan2(double(q.y), double(q.x));
         for (const double point : {angle, angle + pi})
         {
             offsets.push_back(std::remainder(point - axisAngle, 2 * pi));
@@ -58,8 +68,9 @@ double rollOffAxis(const std::vector<Vector3>& contour, double axisAngle)
 
 TubeSweep::TubeSweep(const SweepPath& path, std::vector<Vector3> contour, float contourRadius,
                      bool closed, bool repeatSeamPoint, double mitreLimit)
-    : path(path), contour(std::move(contour)), contourRadius(contourRadius), closed(closed),
-      repeatSeamPoint(repeatSeamPoint), mitreLimit(mitreLimit)
+    : path(path), contour(std::move(contour)), contourAngles(anglesOf(this->contour)),
+      contourRadius(contourRadius), closed(closed), repeatSeamPoint(repeatSeamPoint),
+      mitreLimit(mitreLimit)
 {
     const std::size_t n = path.size();
     const std::size_t segments = closed ? n : n - 1;
@@ -72,9 +83,12 @@ TubeSweep::TubeSweep(const SweepPath& path, std::vector<Vector3> contour, float 
     Frame around = frame;
     for (std::size_t i = 0; i < n; ++i)
     {
-        const JointShape shape = jointFor(i, around);
+        // An open path needs only the count of rings here, which neither the frame nor a
+        // ball's roll changes.
+        const JointShape shape =
+            closed ? jointFor(i, around)
+                   : jointAt(path, i, closed, mitreLimit, this->contour.size(), around.v);
         rings += shape.steps + 1;
-        // An open path needs only the count of rings here, which the frame does not change.
         if (closed)
         {
             around = carried(around, shape);
@@ -103,7 +117,7 @@ JointShape TubeSweep::jointFor(std::size_t at, const Frame& arriving) const
     if (joint.kind == JointKind::ball)
     {
         joint.roll = rollOffAxis(
-            contour, std::atan2(joint.axis.dot(arriving.v), joint.axis.dot(arriving.u)));
+            contourAngles, std::atan2(joint.axis.dot(arriving.v), joint.axis.dot(arriving.u)));
     }
     return joint;
 }
