@@ -1,6 +1,7 @@
 // The Python module tubesweep._tubesweep: the mesh tool's sweep on numpy arrays, into arrays
 // that own the sweep's own buffers or into any of the tool's formats.
 #include "geometry/Shapes.h"
+#include "mesh/CutSearch.h"
 #include "mesh/Errors.h"
 #include "mesh/MeshArrays.h"
 #include "mesh/MeshFormats.h"
@@ -110,14 +111,10 @@ py::dict withRadius(const py::kwargs& keywords, py::object& radius)
     return all;
 }
 
-// The path checked and made ready as the command line does it, its cut places warned about (and
-// refused with strict) before anything is swept.
-void prepare(SweepPath& path, const Options& options, Warnings& warnings)
+PathRules rulesOf(const Options& options)
 {
-    const PathRules rules = {options.tube.closed, options.tube.mitreLimit, options.recentre,
-                             options.report, options.strict};
-    preparePath(path, rules, warnings);
-    reportCutPlaces(path, findCutPlaces(path, rules.closed, rules.mitreLimit), rules, warnings);
+    return {options.tube.closed, options.tube.mitreLimit, options.recentre, options.report,
+            options.strict};
 }
 
 py::tuple tube(const py::handle& points, py::object radius, const py::kwargs& keywords)
@@ -129,12 +126,18 @@ py::tuple tube(const py::handle& points, py::object radius, const py::kwargs& ke
         {
             const float pathRadius = options.radius.value_or(defaultRadius);
             SweepPath path = pathOf(points, radius, pathRadius, warnings);
-            prepare(path, options, warnings);
+            const PathRules rules = rulesOf(options);
+            preparePath(path, rules, warnings);
             const std::vector<Vector3> contour = crossSection(options, pathRadius);
             MeshArrays made;
             const py::gil_scoped_release unlocked;
-            sweepTube(path, contour, pathRadius, options.tube, true,
-                      [&](const TubeShape& shape) { return makeArraysWriter(made, shape, uv); });
+            sweepWhileFindingCuts(path, rules, warnings,
+                                  [&]
+                                  {
+                                      sweepTube(path, contour, pathRadius, options.tube, true,
+                                                [&](const TubeShape& shape)
+                                                { return makeArraysWriter(made, shape, uv); });
+                                  });
             return made;
         });
     const auto vertices = static_cast<py::ssize_t>(arrays.positions.size() / 3);
@@ -165,12 +168,15 @@ void writeFile(const py::handle& out, const py::handle& points, py::object radiu
         {
             const float pathRadius = options.radius.value_or(defaultRadius);
             SweepPath path = pathOf(points, radius, pathRadius, warnings);
-            prepare(path, options, warnings);
+            const PathRules rules = rulesOf(options);
+            preparePath(path, rules, warnings);
             const std::vector<Vector3> contour = crossSection(options, pathRadius);
             const py::gil_scoped_release unlocked;
             const std::lock_guard<std::mutex> alone(writing);
             OutputFile file(options.out);
-            writeTube(path, contour, pathRadius, options.tube, file);
+            sweepWhileFindingCuts(path, rules, warnings,
+                                  [&]
+                                  { writeTube(path, contour, pathRadius, options.tube, file); });
             file.commit();
             return true;
         });
