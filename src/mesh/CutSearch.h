@@ -8,8 +8,9 @@
 
 class Warnings;
 
-// Runs `sweep` while the places are found on a thread of their own (or first, where there is no
-// thread to spare), and reports them as the rules ask: before it with `strict`, so that no mesh
-// is made in vain, else once it is done, so that a file is replaced only after its report.
+// Runs `sweep` while the places are found on a thread of their own (for a short path, or where
+// there is no thread to spare, they are found when they are reported), and reports them as the
+// rules ask: before it with `strict`, so that no mesh is made in vain, else once it is done, so
+// that a file is replaced only after its report.
 void sweepWhileFindingCuts(const SweepPath& path, const PathRules& rules, Warnings& warnings,
                            const std::function<void()>& sweep);
