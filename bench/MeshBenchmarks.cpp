@@ -1,5 +1,5 @@
-// tubesweep-mesh on a long helix, run as people run it: its time beside dd writing the same
-// bytes to the same disk, and its peak memory at two path lengths.
+// tubesweep-mesh on a long helix and a random walk, run as people run them: each one's time
+// beside dd writing the same bytes to the same disk, and the helix's peak memory at two lengths.
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cmath>
@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -21,8 +22,8 @@ namespace
 // Each point the tool holds: position in double, radius and the line it came from.
 constexpr double pathBytesPerPoint = 3 * 8 + 4 + 8;
 
-// The helix's length; the smoke test asks for a short one.
-long helixPoints(long full)
+// A path's length; the smoke test asks for a short one, each path shortened alike.
+long pathPoints(long full)
 {
     const char* asked = std::getenv("TUBESWEEP_MESH_BENCH_POINTS");
     return asked ? std::atol(asked) * full / 1000000 : full;
@@ -43,7 +44,8 @@ const fs::path& scratch()
     return folder.path;
 }
 
-const fs::path& helixFile(long points)
+// A path file of `points` points made once by `write(file, points)`, kept for the program's run.
+template <typename Write> const fs::path& pathFile(const char* name, long points, Write write)
 {
     static std::vector<std::pair<long, fs::path>> made;
     for (const auto& [count, path] : made)
@@ -53,17 +55,58 @@ const fs::path& helixFile(long points)
             return path;
         }
     }
-    const fs::path path = scratch() / ("helix-" + std::to_string(points) + ".txt");
+    const fs::path path = scratch() / (name + ("-" + std::to_string(points)) + ".txt");
     std::FILE* file = std::fopen(path.c_str(), "w");
-    for (long i = 0; i < points; ++i)
-    {
-        // A pitch of 0.5 over a tube 0.4 wide: the turns never touch, so the tube is sound.
-        std::fprintf(file, "%.9g %.9g %.9g\n", 5 * std::cos(0.05 * i), 5 * std::sin(0.05 * i),
-                     0.004 * i);
-    }
+    write(file, points);
     std::fclose(file);
     made.emplace_back(points, path);
     return made.back().second;
+}
+
+const fs::path& helixFile(long points)
+{
+    return pathFile("helix", points,
+                    [](std::FILE* file, long count)
+                    {
+                        for (long i = 0; i < count; ++i)
+                        {
+                            // A pitch of 0.5 over a tube 0.4 wide: the turns never touch, so the
+                            // tube is sound.
+                            std::fprintf(file, "%.9g %.9g %.9g\n", 5 * std::cos(0.05 * i),
+                                         5 * std::sin(0.05 * i), 0.004 * i);
+                        }
+                    });
+}
+
+// Steps of length 1 in directions uniform over the sphere, from a fixed seed; mt19937_64's
+// numbers are the same everywhere, and are turned into directions without a library
+// distribution, whose results may differ between standard libraries.
+const fs::path& walkFile(long points)
+{
+    return pathFile("walk", points,
+                    [](std::FILE* file, long count)
+                    {
+                        std::mt19937_64 random(20261221);
+                        const auto uniform = [&] { return double(random() >> 11) * 0x1p-53; };
+                        double x = 0, y = 0, z = 0;
+                        for (long i = 0; i < count; ++i)
+                        {
+                            std::fprintf(file, "%.17g %.17g %.17g\n", x, y, z);
+                            const double height = 2 * uniform() - 1;
+                            const double angle = 2 * 3.14159265358979323846 * uniform();
+                            const double across = std::sqrt(1 - height * height);
+                            x += across * std::cos(angle);
+                            y += across * std::sin(angle);
+                            z += height;
+                        }
+                    });
+}
+
+// Where each run's standard error goes.
+const fs::path& childMessages()
+{
+    static const fs::path path = scratch() / "messages.txt";
+    return path;
 }
 
 struct ChildRun
@@ -71,6 +114,7 @@ struct ChildRun
     double seconds = 0;
     double peakBytes = 0;
     bool ok = false;
+    std::string messages; // its standard error, where it failed
 };
 
 ChildRun runChild(std::vector<std::string> args)
@@ -86,6 +130,8 @@ ChildRun runChild(std::vector<std::string> args)
     if (pid == 0)
     {
         std::freopen("/dev/null", "w", stdout);
+        // The walk's warnings are expected; a failure's message is kept for its error below.
+        std::freopen(childMessages().c_str(), "w", stderr);
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }
@@ -96,6 +142,11 @@ ChildRun runChild(std::vector<std::string> args)
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     run.peakBytes = double(usage.ru_maxrss) * 1024;
     run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (!run.ok)
+    {
+        std::ifstream messages(childMessages());
+        std::getline(messages, run.messages, '\0');
+    }
     return run;
 }
 
@@ -105,37 +156,95 @@ ChildRun sweepHelix(long points, const fs::path& out)
                      helixFile(points).string()});
 }
 
-void helixToBinaryStl(benchmark::State& state)
+// Most of its sharp joints are balls and arcs, each of several rings; it cuts itself all over,
+// so it warns about the first few places and counts the rest.
+ChildRun sweepWalk(long points, const fs::path& out)
 {
-    const long points = helixPoints(1000000);
-    const fs::path out = scratch() / "helix.stl";
+    return runChild(
+        {TUBESWEEP_MESH_PROGRAM, "--radius", "0.3", "-o", out.string(), walkFile(points).string()});
+}
+
+void skipIfFailed(benchmark::State& state, const ChildRun& run)
+{
+    if (!run.ok)
+    {
+        state.SkipWithError(("tubesweep-mesh failed: " + run.messages).c_str());
+    }
+}
+
+// A path the tool sweeps to binary STL: its sweep, and its full length (the smoke test asks for
+// a shorter one).
+struct StlCase
+{
+    ChildRun (*sweep)(long points, const fs::path& out);
+    long points;
+};
+
+const StlCase helixCase = {sweepHelix, 1000000};
+const StlCase walkCase = {sweepWalk, 10000};
+
+void toBinaryStl(benchmark::State& state, const StlCase& subject)
+{
+    const long points = pathPoints(subject.points);
+    const fs::path out = scratch() / "tube.stl";
     for (auto _ : state)
     {
-        const ChildRun run = sweepHelix(points, out);
-        if (!run.ok)
-        {
-            state.SkipWithError("tubesweep-mesh failed");
-        }
+        const ChildRun run = subject.sweep(points, out);
+        skipIfFailed(state, run);
         state.SetIterationTime(run.seconds);
         fs::remove(out);
     }
     state.counters["points"] = double(points);
 }
-BENCHMARK(helixToBinaryStl)
+BENCHMARK_CAPTURE(toBinaryStl, helix, helixCase)
     ->Name("mesh/helix to binary STL")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(toBinaryStl, walk, walkCase)
+    ->Name("mesh/random walk to binary STL")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
-// The same bytes as the tool's STL (84 + 50 a triangle), written and flushed to disk by dd.
-void ddFloor(benchmark::State& state)
+// The tool's run on the path, made once, and the size of the STL it wrote.
+struct MeasuredStl
 {
-    const long points = helixPoints(1000000);
-    const long bytes = 84 + 50 * (2 * 16 * (points - 1) + 2 * 16);
+    ChildRun run;
+    std::uintmax_t bytes = 0;
+};
+
+const MeasuredStl& measuredStl(const StlCase& subject, long points)
+{
+    static std::vector<std::pair<const StlCase*, MeasuredStl>> measured;
+    for (const auto& [which, stl] : measured)
+    {
+        if (which == &subject)
+        {
+            return stl;
+        }
+    }
+    const fs::path out = scratch() / "measured.stl";
+    MeasuredStl stl;
+    stl.run = subject.sweep(points, out);
+    stl.bytes = stl.run.ok ? fs::file_size(out) : 0;
+    fs::remove(out);
+    measured.emplace_back(&subject, stl);
+    return measured.back().second;
+}
+
+// As many bytes as the tool's STL of the same path, written and flushed to disk by dd.
+void ddFloor(benchmark::State& state, const StlCase& subject)
+{
+    const MeasuredStl& stl = measuredStl(subject, pathPoints(subject.points));
+    if (!stl.run.ok)
+    {
+        skipIfFailed(state, stl.run);
+        return;
+    }
     const fs::path out = scratch() / "dd.out";
     for (auto _ : state)
     {
         const ChildRun run = runChild({"/bin/dd", "if=/dev/zero", "of=" + out.string(), "bs=4M",
-                                       "count=" + std::to_string(bytes), "iflag=count_bytes",
+                                       "count=" + std::to_string(stl.bytes), "iflag=count_bytes",
                                        "conv=fdatasync", "status=none"});
         if (!run.ok)
         {
@@ -145,20 +254,24 @@ void ddFloor(benchmark::State& state)
         fs::remove(out);
     }
 }
-BENCHMARK(ddFloor)->Name("mesh/dd floor")->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ddFloor, helix, helixCase)
+    ->Name("mesh/dd floor")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ddFloor, walk, walkCase)
+    ->Name("mesh/random walk dd floor")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void peakMemory(benchmark::State& state)
 {
-    const long points = helixPoints(state.range(0));
+    const long points = pathPoints(state.range(0));
     const fs::path out = scratch() / "memory.stl";
     double peak = 0;
     for (auto _ : state)
     {
         const ChildRun run = sweepHelix(points, out);
-        if (!run.ok)
-        {
-            state.SkipWithError("tubesweep-mesh failed");
-        }
+        skipIfFailed(state, run);
         state.SetIterationTime(run.seconds);
         peak = run.peakBytes;
         fs::remove(out);

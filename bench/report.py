@@ -35,6 +35,8 @@ ROWS = [
     ("frame: clear and swap only", "frame/clear and swap", 33 * MS, "33 ms budget", None),
     ("mesh: 1,000,000-point helix, 16 sides, to binary STL", "mesh/helix to binary STL",
      "mesh/dd floor", "dd, same bytes, fdatasync", 2.0),
+    ("mesh: 10,000-point random walk, radius 0.3, to binary STL", "mesh/random walk to binary STL",
+     "mesh/random walk dd floor", "dd, same bytes, fdatasync", 2.0),
 ]
 # Peak memory of the mesh tool: (points, benchmark). The goal: from the shorter path to the
 # longer, memory grows by no more than the path's own size and MEMORY_SLACK.

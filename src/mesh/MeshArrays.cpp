@@ -4,11 +4,23 @@
 
 #include "mesh/WeldedWriter.h"
 
+#include <initializer_list>
+
 namespace
 {
 
 constexpr FormatLimit vertexIndices = {"vertices", "a mesh in memory", uint32Most,
                                        "write() to an OBJ or ASCII STL file"};
+
+// Onto lists sized at begin(): push_back, where insert of a list copies through a call to memmove
+// for every vertex.
+void append(std::vector<float>& values, std::initializer_list<float> added)
+{
+    for (const float value : added)
+    {
+        values.push_back(value);
+    }
+}
 
 class ArraysWriter : public WeldedWriter
 {
@@ -41,7 +53,7 @@ public:
                     if (uv)
                     {
                         const Texture at = textureAt(*corner);
-                        arrays.texcoords.insert(arrays.texcoords.end(), {at.u, at.v});
+                        append(arrays.texcoords, {at.u, at.v});
                     }
                 }
             });
@@ -50,8 +62,8 @@ public:
 private:
     void vertex(const Vector3& position, const Vector3& normal) override
     {
-        arrays.positions.insert(arrays.positions.end(), {position.x, position.y, position.z});
-        arrays.normals.insert(arrays.normals.end(), {normal.x, normal.y, normal.z});
+        append(arrays.positions, {position.x, position.y, position.z});
+        append(arrays.normals, {normal.x, normal.y, normal.z});
     }
 
     MeshArrays& arrays;

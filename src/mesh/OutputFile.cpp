@@ -2,6 +2,7 @@
 #include "mesh/OutputFile.h"
 
 #include <cstring>
+#include <utility>
 
 OutputFile::OutputFile(std::string path)
     : path(std::move(path)), destination(this->path), buffer(new char[blockSize])
@@ -19,8 +20,32 @@ void OutputFile::write(std::string_view text)
     }
 }
 
+void OutputFile::handOver()
+{
+    finishWriting();
+    if (!writing)
+    {
+        writing.reset(new char[blockSize]);
+    }
+    std::swap(buffer, writing);
+    const std::size_t bytes = used;
+    used = 0;
+    // Deferred where no thread can be had: then written as the next block is handed over.
+    written = std::async(std::launch::async | std::launch::deferred,
+                         [this, bytes] { destination.write(writing.get(), bytes); });
+}
+
+void OutputFile::finishWriting()
+{
+    if (written.valid())
+    {
+        written.get();
+    }
+}
+
 void OutputFile::flush()
 {
+    finishWriting();
     destination.write(buffer.get(), used);
     used = 0;
 }

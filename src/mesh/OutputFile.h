@@ -1,5 +1,6 @@
 // The mesh file, written whole or not at all: a temporary file beside OUT, written in large
-// blocks, flushed to disk and moved over OUT only once complete. A FIFO or a device is written
+// blocks (each on a thread of its own while the next one fills), flushed to disk and moved over
+// OUT only once complete. A FIFO or a device is written
 // straight into, since nothing can be moved over it (platformFiles::Destination).
 #pragma once
 
@@ -7,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,11 +26,12 @@ public:
     static constexpr std::size_t blockSize = std::size_t(4) << 20;
 
     // Room for `bytes` (at most blockSize) at the end of the buffer; advance() takes what was used.
+    // Throws IoError where writing a block before failed.
     char* reserve(std::size_t bytes)
     {
         if (used + bytes > blockSize)
         {
-            flush();
+            handOver();
         }
         return buffer.get() + used;
     }
@@ -47,10 +50,17 @@ public:
     void commit();
 
 private:
+    // The full buffer written while the other one fills.
+    void handOver();
+    // The block being written finished (its failure thrown), then the buffer written.
     void flush();
+    void finishWriting();
 
     std::string path;
     platformFiles::Destination destination;
     std::unique_ptr<char[]> buffer;
+    std::unique_ptr<char[]> writing; // the block being written, made at the first hand-over
     std::size_t used = 0;
+    // Last, so that it goes first: waits for the write before the file and its block go.
+    std::future<void> written;
 };

@@ -1,6 +1,6 @@
-// Segments are cut into pieces no longer than half a cell and each piece filed under the cell
-// of its middle; two segments within reach then have pieces in neighbouring cells. The cells
-// are hashed into buckets by a counting sort, so the grid costs two passes and no map.
+// Segments are cut into pieces no longer than a cell less the reach and each piece filed under
+// the cell of its middle; two segments within reach then have pieces in neighbouring cells. The
+// cells are hashed into buckets by a counting sort, so the grid costs two passes and no map.
 #include "mesh/SelfContact.h"
 
 #include <algorithm>
@@ -12,7 +12,7 @@ namespace
 
 constexpr double pi = 3.14159265358979323846;
 
-// Cells count from the first point: a path's extent is at most its length, at most 4 segments'
+// Cells count from the first point: a path's extent is at most its length, at most 8 segments'
 // count of cells, so they fit 32 bits.
 struct Cell
 {
@@ -32,17 +32,20 @@ struct Piece
     std::uint32_t fingerprint;
 };
 
-// The cell's three coordinates packed and mixed by splitmix64's finaliser: every bit of the
-// result depends on every bit of them. Its low half picks a bucket, its high half is the cell's
-// fingerprint there.
+// The cell's column (x, y) mixed by splitmix64's finaliser, so that every bit depends on both;
+// the cells of a column follow one another by z from there. Its low half picks a bucket, so the
+// three cells above one another that a look-up reads lie in neighbouring buckets, and its high
+// half is the cell's fingerprint there.
 std::uint64_t mixed(const Cell& c)
 {
-    std::uint64_t h = (std::uint64_t(std::uint32_t(c.x)) << 42) ^
-                      (std::uint64_t(std::uint32_t(c.y)) << 21) ^ std::uint64_t(std::uint32_t(c.z));
-    h ^= std::uint64_t(std::uint32_t(c.x)) >> 22;
+    std::uint64_t h = (std::uint64_t(std::uint32_t(c.x)) << 32) | std::uint32_t(c.y);
     h = (h ^ (h >> 30)) * 0xbf58476d1ce4e5b9u;
     h = (h ^ (h >> 27)) * 0x94d049bb133111ebu;
-    return h ^ (h >> 31);
+    h ^= h >> 31;
+    const std::uint32_t bucket = std::uint32_t(h) + std::uint32_t(c.z);
+    // Odd, so the cells of one column that share a bucket have fingerprints of their own.
+    const std::uint32_t fingerprint = std::uint32_t(h >> 32) ^ std::uint32_t(c.z) * 0x9e3779b9u;
+    return (std::uint64_t(fingerprint) << 32) | bucket;
 }
 
 std::uint32_t fingerprintOf(std::uint64_t mix)
@@ -86,10 +89,21 @@ public:
             along[i + 1] = along[i] + (end(i) - path.points[i]).length();
         }
         const double largest = *std::max_element(path.radii.begin(), path.radii.end());
-        // Two segments in reach are at most 2 r apart: with pieces of half a cell, their
-        // middles lie in neighbouring cells. Cells no smaller than a quarter of the mean
-        // segment keep the pieces as few as the segments, whatever the radius.
-        cellSize = std::max(4 * largest, along[segments] / (4 * double(segments)));
+        double longest = 0;
+        for (std::size_t i = 0; i < segments; ++i)
+        {
+            longest = std::max(longest, along[i + 1] - along[i]);
+        }
+        // Two segments in reach are at most 2 r apart, so the middles of two pieces of theirs
+        // lie within 2 r and a piece's length: a cell that wide puts them in neighbouring cells.
+        // Pieces as long as the segments where they are short (the fewest cells to look in),
+        // else twice the reach, which looks at the fewest pieces a length of path; never
+        // shorter than an eighth of the mean segment, whatever the radius.
+        const double reach = 2 * largest;
+        pieceLength =
+            std::max(std::min(longest, 2 * reach), along[segments] / (8 * double(segments)));
+        // A little wider, so that rounding cannot move a middle past the cell's edge.
+        cellSize = (reach + pieceLength) * (1 + 1e-9);
         origin = path.points.front();
         file();
     }
@@ -140,7 +154,7 @@ private:
     std::size_t pieceCount(std::size_t s) const
     {
         const double length = along[s + 1] - along[s];
-        return std::max<std::size_t>(1, static_cast<std::size_t>(std::ceil(2 * length / cellSize)));
+        return std::max<std::size_t>(1, static_cast<std::size_t>(std::ceil(length / pieceLength)));
     }
 
     Vector3d pieceMiddle(std::size_t s, std::size_t j, std::size_t count) const
@@ -269,6 +283,7 @@ private:
     bool closed;
     std::size_t segments = 0;
     std::vector<double> along; // the path's length up to each point
+    double pieceLength = 1;    // the longest a piece may be
     double cellSize = 1;
     Vector3d origin;
     std::vector<std::uint32_t> bucketStarts; // bucket b's pieces are [start b, start b + 1)

@@ -63,10 +63,14 @@ std::vector<CutPlace> findCutPlaces(const SweepPath& path, bool closed, double m
 
 void warnCutPlaces(Warnings& warnings, const SweepPath& path, const std::vector<CutPlace>& places)
 {
-    for (const CutPlace& place : places)
+    for (std::size_t i = 0; i < places.size(); ++i)
     {
+        // Past the first few the sink only counts them, so their text is not made: a random walk
+        // has thousands.
+        const bool shown = i < Warnings::shownPerKind;
         warnings.warn("places where the tube cuts itself (--report FILE lists every one)",
-                      path.where(place.first), warningFor(path, place));
+                      shown ? path.where(places[i].first) : std::string(),
+                      shown ? warningFor(path, places[i]) : std::string());
     }
 }
 

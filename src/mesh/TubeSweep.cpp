@@ -20,11 +20,22 @@ double distance(const Vector3d& a, const Vector3d& b)
     return (b - a).length();
 }
 
+std::vector<double> anglesOf(const std::vector<Vector3>& contour)
+{
+    std::vector<double> angles;
+    for (const Vector3& q : contour)
+    {
+        angles.push_back(std::atan2(double(q.y), double(q.x)));
+    }
+    return angles;
+}
+
 // Whether a ball about the axis at `axisAngle`, turning the section by -`roll` on the way, ends
 // with a point where a point of its first ring lies: it mirrors the rolled section across the
 // axis, so a point `offset` from the axis goes to roll - offset, at its own distance. Such a
 // shape (a square, or a hexagon held just so) would give two vertices one position.
-bool lastRingMeetsFirst(const std::vector<Vector3>& contour, double axisAngle, double roll)
+bool lastRingMeetsFirst(const std::vector<Vector3>& contour,
+                        const std::vector<double>& contourAngles, double axisAngle, double roll)
 {
     constexpr double near = 1e-6; // radians, and relative distance: far above float's rounding
     struct Polar
@@ -33,10 +44,10 @@ bool lastRingMeetsFirst(const std::vector<Vector3>& contour, double axisAngle, d
         bool operator<(const Polar& other) const { return offset < other.offset; }
     };
     std::vector<Polar> points; // each at its offset, and a turn either side for the wrap
-    for (const Vector3& q : contour)
+    for (std::size_t i = 0; i < contour.size(); ++i)
     {
-        const double offset =
-            std::remainder(std::atan2(double(q.y), double(q.x)) - axisAngle, 2 * pi);
+        const Vector3& q = contour[i];
+        const double offset = std::remainder(contourAngles[i] - axisAngle, 2 * pi);
         for (const double turn : {-2 * pi, 0.0, 2 * pi})
         {
             points.push_back({offset + turn, std::hypot(double(q.x), double(q.y))});
@@ -65,12 +76,13 @@ bool lastRingMeetsFirst(const std::vector<Vector3>& contour, double axisAngle, d
 // The turn about the path that puts a ball's axis, at `axisAngle` in the contour's plane, midway
 // between the contour's points and their opposites: a point on the axis would stay put through
 // every ring of the ball, one position for many vertices and faces of no area.
-double rollOffAxis(const std::vector<Vector3>& contour, double axisAngle)
+double rollOffAxis(const std::vector<Vector3>& contour, const std::vector<double>& contourAngles,
+                   double axisAngle)
 {
     std::vector<double> offsets; // of the points and their opposites from the axis
-    for (const Vector3& q : contour)
+    offsets.reserve(2 * contourAngles.size() + 1);
+    for (const double angle : contourAngles)
     {
-        const double angle = std::atan2(double(q.y), double(q.x));
         for (const double point : {angle, angle + pi})
         {
             offsets.push_back(std::remainder(point - axisAngle, 2 * pi));
@@ -99,7 +111,7 @@ double rollOffAxis(const std::vector<Vector3>& contour, double axisAngle)
     // ring on one of its first.
     for (const double share : {0.0, 0.125, -0.125, 0.25, -0.25, 0.375, -0.375})
     {
-        if (!lastRingMeetsFirst(contour, axisAngle, nearest + share * width))
+        if (!lastRingMeetsFirst(contour, contourAngles, axisAngle, nearest + share * width))
         {
             return -(nearest + share * width);
         }
@@ -112,8 +124,9 @@ double rollOffAxis(const std::vector<Vector3>& contour, double axisAngle)
 TubeSweep::TubeSweep(const SweepPath& path, std::vector<Vector3> contour, float contourRadius,
                      bool closed, bool repeatSeamPoint, double mitreLimit,
                      const FrameSteering& steering)
-    : path(path), contour(std::move(contour)), contourRadius(contourRadius), closed(closed),
-      repeatSeamPoint(repeatSeamPoint), mitreLimit(mitreLimit), steering(steering)
+    : path(path), contour(std::move(contour)), contourAngles(anglesOf(this->contour)),
+      contourRadius(contourRadius), closed(closed), repeatSeamPoint(repeatSeamPoint),
+      mitreLimit(mitreLimit), steering(steering)
 {
     const std::size_t n = path.size();
     const std::size_t segments = closed ? n : n - 1;
@@ -126,7 +139,11 @@ TubeSweep::TubeSweep(const SweepPath& path, std::vector<Vector3> contour, float 
     Frame around = frame;
     for (std::size_t i = 0; i < n; ++i)
     {
-        const JointShape shape = jointFor(i, around);
+        // An open path needs only the count of rings here, which neither the frame nor a
+        // ball's roll changes.
+        const JointShape shape =
+            closed ? jointFor(i, around)
+                   : jointAt(path, i, closed, mitreLimit, this->contour.size(), around.v);
         rings += shape.steps + 1;
         // An open path needs only the count of rings here, which the frame does not change; nor
         // does a loop whose every joint holds its frame toward --up.
@@ -172,8 +189,9 @@ JointShape TubeSweep::jointFor(std::size_t at, const Frame& arriving) const
     JointShape joint = jointAt(path, at, closed, mitreLimit, contour.size(), arriving.v);
     if (joint.kind == JointKind::ball)
     {
-        joint.roll = rollOffAxis(
-            contour, std::atan2(joint.axis.dot(arriving.v), joint.axis.dot(arriving.u)));
+        joint.roll =
+            rollOffAxis(contour, contourAngles,
+                        std::atan2(joint.axis.dot(arriving.v), joint.axis.dot(arriving.u)));
     }
     return joint;
 }

@@ -90,6 +90,7 @@ private:
 
     const SweepPath& path;
     std::vector<Vector3> contour;
+    std::vector<double> contourAngles; // of its points, about the origin
     float contourRadius;
     bool closed;
     bool repeatSeamPoint;

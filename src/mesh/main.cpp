@@ -1,5 +1,6 @@
 // tubesweep-mesh: sweeps a path from a file, or the demo's spiral, into a closed tube mesh.
 #include "geometry/Shapes.h"
+#include "mesh/CutSearch.h"
 #include "mesh/Errors.h"
 #include "mesh/FileForReading.h"
 #include "mesh/FrameNotices.h"
@@ -16,8 +17,6 @@
 #include <cerrno>
 #include <cstring>
 #include <exception>
-#include <functional>
-#include <future>
 #include <iostream>
 #include <new>
 #include <optional>
@@ -118,23 +117,10 @@ void run(int argc, char** argv, Warnings& warnings)
     const PathRules rules = {options.tube.closed, options.tube.mitreLimit, options.recentre,
                              options.report, options.strict};
     preparePath(path, rules, warnings);
-    // The mesh does not depend on where the tube cuts itself, so the places are found while it
-    // is written (or first, where there is no thread to spare) and reported before OUT is
-    // replaced; with --strict before the mesh is made, so none is made in vain.
-    std::future<std::vector<CutPlace>> search =
-        std::async(std::launch::async | std::launch::deferred, findCutPlaces, std::cref(path),
-                   rules.closed, rules.mitreLimit);
-    const auto report = [&] { reportCutPlaces(path, search.get(), rules, warnings); };
-    if (rules.strict)
-    {
-        report();
-    }
     warnAboutFrame(path, contour, tube, warnings);
-    writeTube(path, contour, contourRadius, tube, out);
-    if (!rules.strict)
-    {
-        report();
-    }
+    // The places where the tube cuts itself are reported before OUT is replaced.
+    sweepWhileFindingCuts(path, rules, warnings,
+                          [&] { writeTube(path, contour, contourRadius, tube, out); });
     out.commit();
 }
 

@@ -86,6 +86,9 @@ SweepPath pathOf(const py::handle& points, const py::handle& radii, float defaul
     }
     SweepPath path;
     path.name = pathName;
+    path.points.reserve(static_cast<std::size_t>(rows));
+    path.radii.reserve(static_cast<std::size_t>(rows));
+    path.lines.reserve(static_cast<std::size_t>(rows));
     const auto table = array.unchecked<2>();
     for (py::ssize_t row = 0; row < rows; ++row)
     {

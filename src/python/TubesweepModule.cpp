@@ -1,6 +1,7 @@
 // The Python module tubesweep._tubesweep: the mesh tool's sweep on numpy arrays, into arrays
 // that own the sweep's own buffers or into any of the tool's formats.
 #include "geometry/Shapes.h"
+#include "mesh/CutSearch.h"
 #include "mesh/Errors.h"
 #include "mesh/FrameNotices.h"
 #include "mesh/MeshArrays.h"
@@ -125,14 +126,10 @@ py::dict withRadius(const py::kwargs& keywords, py::object& radius)
     return all;
 }
 
-// The path checked and made ready as the command line does it, its cut places warned about (and
-// refused with strict) before anything is swept.
-void prepare(SweepPath& path, const Options& options, Warnings& warnings)
+PathRules rulesOf(const Options& options)
 {
-    const PathRules rules = {options.tube.closed, options.tube.mitreLimit, options.recentre,
-                             options.report, options.strict};
-    preparePath(path, rules, warnings);
-    reportCutPlaces(path, findCutPlaces(path, rules.closed, rules.mitreLimit), rules, warnings);
+    return {options.tube.closed, options.tube.mitreLimit, options.recentre, options.report,
+            options.strict};
 }
 
 // A path made ready, and what is swept round it: the regular polygon of the options' sides, or
@@ -163,7 +160,7 @@ Sweep prepared(const py::handle& points, const py::handle& radius, const Options
         sweep.contour = buildCircle(pathRadius, options.sides.value_or(defaultSides));
         sweep.contour.pop_back(); // the closing point, which repeats the first
     }
-    prepare(sweep.path, options, warnings);
+    preparePath(sweep.path, rulesOf(options), warnings);
     warnAboutFrame(sweep.path, sweep.contour, sweep.tube, warnings);
     return sweep;
 }
@@ -180,8 +177,14 @@ py::tuple tube(const py::handle& points, py::object radius, const py::kwargs& ke
             const Sweep sweep = prepared(points, radius, options, profile, warnings);
             MeshArrays made;
             const py::gil_scoped_release unlocked;
-            sweepTube(sweep.path, sweep.contour, sweep.radius, sweep.tube, true,
-                      [&](const TubeShape& shape) { return makeArraysWriter(made, shape, uv); });
+            sweepWhileFindingCuts(sweep.path, rulesOf(options), warnings,
+                                  [&]
+                                  {
+                                      sweepTube(sweep.path, sweep.contour, sweep.radius, sweep.tube,
+                                                true,
+                                                [&](const TubeShape& shape)
+                                                { return makeArraysWriter(made, shape, uv); });
+                                  });
             return made;
         });
     const auto vertices = static_cast<py::ssize_t>(arrays.positions.size() / 3);
@@ -216,7 +219,9 @@ void writeFile(const py::handle& out, const py::handle& points, py::object radiu
             const py::gil_scoped_release unlocked;
             const std::lock_guard<std::mutex> alone(writing);
             OutputFile file(options.out);
-            writeTube(sweep.path, sweep.contour, sweep.radius, sweep.tube, file);
+            sweepWhileFindingCuts(
+                sweep.path, rulesOf(options), warnings,
+                [&] { writeTube(sweep.path, sweep.contour, sweep.radius, sweep.tube, file); });
             file.commit();
             return true;
         });
