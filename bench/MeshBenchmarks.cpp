@@ -1,5 +1,6 @@
 // tubesweep-mesh on a long helix and a random walk, run as people run them: each one's time
-// beside dd writing the same bytes to the same disk, and the helix's peak memory at two lengths.
+// beside dd writing the same bytes to the same disk and beside the tool before its joints were
+// made sound (where the script built it), and the helix's peak memory at two lengths.
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cmath>
@@ -150,18 +151,17 @@ ChildRun runChild(std::vector<std::string> args)
     return run;
 }
 
-ChildRun sweepHelix(long points, const fs::path& out)
+ChildRun sweepHelix(const char* program, long points, const fs::path& out)
 {
-    return runChild({TUBESWEEP_MESH_PROGRAM, "--sides", "16", "--radius", "0.2", "-o", out.string(),
+    return runChild({program, "--sides", "16", "--radius", "0.2", "-o", out.string(),
                      helixFile(points).string()});
 }
 
 // Most of its sharp joints are balls and arcs, each of several rings; it cuts itself all over,
 // so it warns about the first few places and counts the rest.
-ChildRun sweepWalk(long points, const fs::path& out)
+ChildRun sweepWalk(const char* program, long points, const fs::path& out)
 {
-    return runChild(
-        {TUBESWEEP_MESH_PROGRAM, "--radius", "0.3", "-o", out.string(), walkFile(points).string()});
+    return runChild({program, "--radius", "0.3", "-o", out.string(), walkFile(points).string()});
 }
 
 void skipIfFailed(benchmark::State& state, const ChildRun& run)
@@ -176,25 +176,33 @@ void skipIfFailed(benchmark::State& state, const ChildRun& run)
 // a shorter one).
 struct StlCase
 {
-    ChildRun (*sweep)(long points, const fs::path& out);
+    ChildRun (*sweep)(const char* program, long points, const fs::path& out);
     long points;
 };
 
 const StlCase helixCase = {sweepHelix, 1000000};
 const StlCase walkCase = {sweepWalk, 10000};
 
-void toBinaryStl(benchmark::State& state, const StlCase& subject)
+void toBinaryStlBy(benchmark::State& state, const char* program, const StlCase& subject)
 {
     const long points = pathPoints(subject.points);
     const fs::path out = scratch() / "tube.stl";
+    double bytes = 0;
     for (auto _ : state)
     {
-        const ChildRun run = subject.sweep(points, out);
+        const ChildRun run = subject.sweep(program, points, out);
         skipIfFailed(state, run);
         state.SetIterationTime(run.seconds);
+        bytes = run.ok ? double(fs::file_size(out)) : 0;
         fs::remove(out);
     }
     state.counters["points"] = double(points);
+    state.counters["stl_bytes"] = bytes;
+}
+
+void toBinaryStl(benchmark::State& state, const StlCase& subject)
+{
+    toBinaryStlBy(state, TUBESWEEP_MESH_PROGRAM, subject);
 }
 BENCHMARK_CAPTURE(toBinaryStl, helix, helixCase)
     ->Name("mesh/helix to binary STL")
@@ -204,6 +212,24 @@ BENCHMARK_CAPTURE(toBinaryStl, walk, walkCase)
     ->Name("mesh/random walk to binary STL")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+// The same paths through the tool as it was before its joints were made sound: the script
+// builds it from the project's history and names it in TUBESWEEP_MESH_REFERENCE.
+[[maybe_unused]] const bool referenceRegistered = []
+{
+    if (const char* reference = std::getenv("TUBESWEEP_MESH_REFERENCE"))
+    {
+        for (const auto& [name, subject] :
+             {std::pair{"mesh/helix to binary STL, before the joints", &helixCase},
+              std::pair{"mesh/random walk to binary STL, before the joints", &walkCase}})
+        {
+            benchmark::RegisterBenchmark(name, toBinaryStlBy, reference, *subject)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
+        }
+    }
+    return true;
+}();
 
 // The tool's run on the path, made once, and the size of the STL it wrote.
 struct MeasuredStl
@@ -224,7 +250,7 @@ const MeasuredStl& measuredStl(const StlCase& subject, long points)
     }
     const fs::path out = scratch() / "measured.stl";
     MeasuredStl stl;
-    stl.run = subject.sweep(points, out);
+    stl.run = subject.sweep(TUBESWEEP_MESH_PROGRAM, points, out);
     stl.bytes = stl.run.ok ? fs::file_size(out) : 0;
     fs::remove(out);
     measured.emplace_back(&subject, stl);
@@ -270,7 +296,7 @@ void peakMemory(benchmark::State& state)
     double peak = 0;
     for (auto _ : state)
     {
-        const ChildRun run = sweepHelix(points, out);
+        const ChildRun run = sweepHelix(TUBESWEEP_MESH_PROGRAM, points, out);
         skipIfFailed(state, run);
         state.SetIterationTime(run.seconds);
         peak = run.peakBytes;

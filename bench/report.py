@@ -38,6 +38,19 @@ ROWS = [
     ("mesh: 10,000-point random walk, radius 0.3, to binary STL", "mesh/random walk to binary STL",
      "mesh/random walk dd floor", "dd, same bytes, fdatasync", 2.0),
 ]
+# The mesh tool beside itself before its joints were made sound (scripts/bench builds that one
+# from the project's history; without it these rows are left out), with the goal that sound
+# joints cost little time: (subject, benchmark, goal for the time, goal for the time a byte
+# written). Where a path's sharp joints become arcs and balls of several rings, the bytes they
+# add are what rounding costs: the walk's goal is on the time each byte takes.
+REFERENCE_LABEL = "the tool before its joints"
+REFERENCE_ROWS = [
+    ("mesh: 1,000,000-point helix, 16 sides, to binary STL", "mesh/helix to binary STL", 1.1,
+     None),
+    ("mesh: 10,000-point random walk, radius 0.3, to binary STL",
+     "mesh/random walk to binary STL", None, 1.1),
+]
+REFERENCE_SUFFIX = ", before the joints"
 # Peak memory of the mesh tool: (points, benchmark). The goal: from the shorter path to the
 # longer, memory grows by no more than the path's own size and MEMORY_SLACK.
 MEMORY_ROWS = [(100000, "mesh/peak memory/100000"), (1000000, "mesh/peak memory/1000000")]
@@ -116,6 +129,33 @@ def memory_rows(counters):
     return lines
 
 
+def reference_rows(medians, counters):
+    """Today's tool beside the one before its joints: time and, where rounding adds rings, the
+    bytes written and the time each takes."""
+    lines = []
+    for subject, name, time_goal, byte_goal in REFERENCE_ROWS:
+        before = name + REFERENCE_SUFFIX
+        if before not in medians:
+            continue
+        ratio = medians[name] / medians[before]
+        now, then = counters[name]["stl_bytes"], counters[before]["stl_bytes"]
+        what = subject.replace(", to binary STL", "")
+        lines.append(f"| {subject} | {duration(medians[name])} | {REFERENCE_LABEL} "
+                     f"| {duration(medians[before])} | {shown_ratio(ratio, time_goal)} "
+                     f"| {verdict(ratio, time_goal)} |")
+        if byte_goal is None:
+            continue
+        lines += [
+            f"| {what}, bytes written | {megabytes(now)} | {REFERENCE_LABEL} | {megabytes(then)} "
+            f"| {now / then:.2f} | — |",
+            f"| {what}, time a byte written | {duration(medians[name] / now * 1e6)} a MB "
+            f"| {REFERENCE_LABEL} | {duration(medians[before] / then * 1e6)} a MB "
+            f"| {shown_ratio(ratio * then / now, byte_goal)} "
+            f"| {verdict(ratio * then / now, byte_goal)} |",
+        ]
+    return lines
+
+
 def table(medians, counters):
     lines = ["| subject | tubesweep | reference | median | ratio | goal |",
              "|---|---:|---|---:|---:|---|"]
@@ -127,7 +167,7 @@ def table(medians, counters):
         ratio = medians[mine] / ref_ns
         lines.append(f"| {subject} | {duration(medians[mine])} | {label} "
                      f"| {duration(ref_ns)} | {shown_ratio(ratio, goal)} | {verdict(ratio, goal)} |")
-    return lines + memory_rows(counters)
+    return lines + reference_rows(medians, counters) + memory_rows(counters)
 
 
 def machine(context, compiler, repetitions):
