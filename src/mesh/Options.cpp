@@ -8,6 +8,8 @@
 #include "mesh/SweepPath.h"
 #include "mesh/Warnings.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cfloat>
 #include <charconv>
 #include <vector>
@@ -53,6 +55,28 @@ double parseMitreLimit(const std::string& text)
     return *value;
 }
 
+float parseMinRadius(const std::string& text)
+{
+    const std::optional<double> value = parseAtLeast(text, 0);
+    if (!value || *value < smallestRadius())
+    {
+        throw UsageError("--min-radius needs a number of at least " +
+                         shortNumber(smallestRadius()) + ", not '" + text + "'");
+    }
+    return static_cast<float>(*value);
+}
+
+unsigned parseJobs(const std::string& text)
+{
+    unsigned value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < 1 || value > 1024)
+    {
+        throw UsageError("--jobs needs a whole number from 1 to 1024, not '" + text + "'");
+    }
+    return value;
+}
+
 int parseSides(const std::string& text)
 {
     int value = 0;
@@ -90,6 +114,10 @@ const OptionRule optionRules[] = {
     {"--recentre", nullptr, false, [](Options& o, const std::string&) { o.recentre = true; }},
     {"--report", nullptr, true, [](Options& o, const std::string& v) { o.report = v; }},
     {"--strict", nullptr, false, [](Options& o, const std::string&) { o.strict = true; }},
+    {"--jobs", "-j", true, [](Options& o, const std::string& v) { o.jobs = parseJobs(v); }},
+    {"--swc", nullptr, false, [](Options& o, const std::string&) { o.swc = true; }},
+    {"--min-radius", nullptr, true,
+     [](Options& o, const std::string& v) { o.minRadius = parseMinRadius(v); }},
 };
 
 const OptionRule& ruleFor(const std::string& spelled)
@@ -179,18 +207,31 @@ void checkRunnable(Options& options, const std::vector<std::string>& operands)
             throw UsageError("--demo takes no PATHFILE");
         }
     }
-    else if (operands.size() != 1)
+    else if (operands.empty())
     {
-        throw UsageError(operands.empty() ? "no PATHFILE: give one, - for standard input, or --demo"
-                                          : "more than one PATHFILE");
+        throw UsageError("no PATHFILE: give one, - for standard input, or --demo");
     }
-    else
+    options.pathFiles = operands;
+    if (options.tube.closed && (options.swc || std::any_of(operands.begin(), operands.end(),
+                                                           [&](const std::string& name)
+                                                           { return readsSwc(options, name); })))
     {
-        options.pathFile = operands.front();
+        throw UsageError("--closed cannot close an SWC tree");
     }
 }
 
 } // namespace
+
+bool readsSwc(const Options& options, const std::string& pathFile)
+{
+    const auto dot = pathFile.rfind('.');
+    std::string extension = dot == std::string::npos ? "" : pathFile.substr(dot + 1);
+    for (char& c : extension)
+    {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return options.swc || extension == "swc";
+}
 
 void checkOutput(Options& options)
 {

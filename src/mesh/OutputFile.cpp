@@ -2,9 +2,15 @@
 #include "mesh/OutputFile.h"
 
 #include <cstring>
+#include <stdexcept>
 
 OutputFile::OutputFile(std::string path)
-    : path(std::move(path)), destination(this->path), buffer(new char[blockSize])
+    : path(std::move(path)), destination(std::in_place, this->path), buffer(new char[blockSize])
+{
+}
+
+OutputFile::OutputFile(std::string path, BlockSink& sink)
+    : path(std::move(path)), sink(&sink), buffer(new char[blockSize])
 {
 }
 
@@ -21,18 +27,35 @@ void OutputFile::write(std::string_view text)
 
 void OutputFile::flush()
 {
-    destination.write(buffer.get(), used);
+    if (sink)
+    {
+        if (used > 0)
+        {
+            sink->take(buffer.get(), used);
+        }
+    }
+    else
+    {
+        destination->write(buffer.get(), used);
+    }
     used = 0;
 }
 
 void OutputFile::writeAt(std::uint64_t offset, std::string_view bytes)
 {
+    if (!destination)
+    {
+        throw std::logic_error("a part of " + path + " held in memory takes no writeAt");
+    }
     flush();
-    destination.writeAt(offset, bytes.data(), bytes.size());
+    destination->writeAt(offset, bytes.data(), bytes.size());
 }
 
 void OutputFile::commit()
 {
     flush();
-    destination.commit();
+    if (destination)
+    {
+        destination->commit();
+    }
 }

@@ -8,8 +8,17 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+
+// Where the blocks of a mesh held in memory go as they fill: a path's chunk of a file of several.
+class BlockSink
+{
+public:
+    virtual ~BlockSink() = default;
+    virtual void take(const char* data, std::size_t bytes) = 0;
+};
 
 class OutputFile
 {
@@ -18,6 +27,9 @@ public:
     // is a POSIX symbolic link, beside the file it leads to; throws IoError. Going uncommitted,
     // it removes the temporary file.
     explicit OutputFile(std::string path);
+    // A part of OUT held in memory, each block handed to `sink` as it fills and at commit();
+    // `path` only names OUT in messages. It takes no writeAt().
+    OutputFile(std::string path, BlockSink& sink);
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
 
@@ -50,7 +62,8 @@ private:
     void flush();
 
     std::string path;
-    platformFiles::Destination destination;
+    std::optional<platformFiles::Destination> destination; // none for a part in memory
+    BlockSink* sink = nullptr;
     std::unique_ptr<char[]> buffer;
     std::size_t used = 0;
 };

@@ -34,8 +34,8 @@ void sweepTube(const SweepPath& path, const std::vector<Vector3>& contour, float
     const std::uint64_t stations = sweep.ringCount() - (options.closed ? 1 : 0);
     const TubeLayout layout = tubeLayout(stations, contour.size(), options);
     const TubeShape shape = {
-        layout,   contour, contourRadius, sweep.startDirection() * -1.0f, sweep.endDirection(),
-        path.name};
+        layout,    contour,  contourRadius, sweep.startDirection() * -1.0f, sweep.endDirection(),
+        path.name, path.part};
     const auto writer = makeWriter(shape);
     TubeRing ring, next;
     if (writer->measuresFirst())
@@ -50,7 +50,7 @@ void sweepTube(const SweepPath& path, const std::vector<Vector3>& contour, float
     }
     writer->begin();
 
-    Progress progress(layout.rings * layout.sides);
+    Progress progress(options.progress ? layout.rings * layout.sides : 0);
     RingNormals sides;
     // Where the side before ring 0 starts: on a closed loop the last ring's centre, which the
     // sweep makes only at the end.

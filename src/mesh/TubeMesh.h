@@ -18,6 +18,7 @@ struct TubeOptions
     bool caps = true;
     double mitreLimit = defaultMitreLimit;
     MeshStyle style;
+    bool progress = true; // a bar on a terminal; off where many tubes are swept at once
 };
 
 // The layout of the tube the options ask for, with `points` rings before a loop's closing one.

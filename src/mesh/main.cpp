@@ -1,11 +1,13 @@
-// tubesweep-mesh: sweeps a path from a file, or the demo's spiral, into a closed tube mesh.
+// tubesweep-mesh: sweeps paths from files, or the demo's spiral, into closed tube meshes.
 #include "geometry/Shapes.h"
 #include "mesh/Errors.h"
 #include "mesh/MeshFormats.h"
 #include "mesh/Options.h"
 #include "mesh/OutputFile.h"
 #include "mesh/PathChecks.h"
+#include "mesh/PathsInOneFile.h"
 #include "mesh/PlatformFiles.h"
+#include "mesh/SwcTree.h"
 #include "mesh/SweepPath.h"
 #include "mesh/TubeMesh.h"
 #include "mesh/Warnings.h"
@@ -34,24 +36,59 @@ SweepPath demoPath(float radius)
     return path;
 }
 
-SweepPath readPathFile(const std::string& name, float radius, Warnings& warnings)
+// The file's whole text, for SWC, whose tree needs every line before its first path.
+std::string readWhole(int fd, const std::string& name)
 {
-    if (name == "-")
+    std::string text;
+    std::vector<char> block(std::size_t(1) << 20);
+    for (;;)
     {
-        return readPath(platformFiles::standardInput, "<stdin>", radius, warnings);
+        const std::ptrdiff_t got = platformFiles::readSome(fd, block.data(), block.size());
+        if (got < 0)
+        {
+            const int error = errno;
+            throw IoError("cannot read " + name + ": " + std::strerror(error));
+        }
+        if (got == 0)
+        {
+            return text;
+        }
+        text.append(block.data(), static_cast<std::size_t>(got));
     }
-    const int fd = platformFiles::openForReading(name);
+}
+
+// Every path of one PATHFILE, to `each` in order.
+void readPathFile(const std::string& file, const Options& options, float radius, Warnings& warnings,
+                  const std::function<void(SweepPath&)>& each)
+{
+    const bool standardInput = file == "-";
+    const std::string name = standardInput ? "<stdin>" : file;
+    const int fd =
+        standardInput ? platformFiles::standardInput : platformFiles::openForReading(file);
     if (fd < 0)
     {
         const int error = errno;
-        throw IoError("cannot open " + name + ": " + std::strerror(error));
+        throw IoError("cannot open " + file + ": " + std::strerror(error));
     }
     struct Closer
     {
         int fd;
-        ~Closer() { platformFiles::closeFile(fd); }
+        ~Closer()
+        {
+            if (fd != platformFiles::standardInput)
+            {
+                platformFiles::closeFile(fd);
+            }
+        }
     } closer{fd};
-    return readPath(fd, name, radius, warnings);
+    if (readsSwc(options, file))
+    {
+        readSwc(readWhole(fd, name), name, options.minRadius, warnings, each);
+    }
+    else
+    {
+        readPaths(fd, name, radius, warnings, each);
+    }
 }
 
 // The demo's own circle unless a radius or a number of sides is asked for.
@@ -73,6 +110,29 @@ void showHelp()
     {
         const int error = errno;
         throw IoError(std::string("cannot write standard output: ") + std::strerror(error));
+    }
+}
+
+// One path, as a run of one writes it: streamed straight into OUT.
+void writeOnePath(const SweepPath& path, const std::vector<Vector3>& contour, float radius,
+                  const Options& options, const PathRules& rules, OutputFile& out,
+                  Warnings& warnings)
+{
+    // The mesh does not depend on where the tube cuts itself, so the places are found while it
+    // is written (or first, where there is no thread to spare) and reported before OUT is
+    // replaced; with --strict before the mesh is made, so none is made in vain.
+    std::future<std::vector<CutPlace>> search =
+        std::async(std::launch::async | std::launch::deferred, findCutPlaces, std::cref(path),
+                   rules.closed, rules.mitreLimit);
+    const auto report = [&] { reportCutPlaces(path, search.get(), rules, warnings); };
+    if (rules.strict)
+    {
+        report();
+    }
+    writeTube(path, contour, radius, options.tube, out);
+    if (!rules.strict)
+    {
+        report();
     }
 }
 
@@ -102,26 +162,35 @@ void run(int argc, char** argv, Warnings& warnings)
 
     // Made first, so a folder that cannot take the mesh fails before a long read.
     OutputFile out(options.out);
-    SweepPath path =
-        options.demo ? demoPath(radius) : readPathFile(options.pathFile, radius, warnings);
     const PathRules rules = {options.tube.closed, options.tube.mitreLimit, options.recentre,
                              options.report, options.strict};
-    preparePath(path, rules, warnings);
-    // The mesh does not depend on where the tube cuts itself, so the places are found while it
-    // is written (or first, where there is no thread to spare) and reported before OUT is
-    // replaced; with --strict before the mesh is made, so none is made in vain.
-    std::future<std::vector<CutPlace>> search =
-        std::async(std::launch::async | std::launch::deferred, findCutPlaces, std::cref(path),
-                   rules.closed, rules.mitreLimit);
-    const auto report = [&] { reportCutPlaces(path, search.get(), rules, warnings); };
-    if (rules.strict)
+    if (options.demo)
     {
-        report();
+        SweepPath path = demoPath(radius);
+        preparePath(path, rules, warnings);
+        writeOnePath(path, crossSection(options, radius), radius, options, rules, out, warnings);
+        out.commit();
+        return;
     }
-    writeTube(path, crossSection(options, radius), radius, options.tube, out);
-    if (!rules.strict)
+    Sweeping sweeping = {crossSection(options, radius), radius, options.tube, rules, options.out};
+    sweeping.tube.progress = false;
+    PathsInOneFile paths(out, sweeping, options.jobs, warnings);
+    for (const std::string& file : options.pathFiles)
     {
-        report();
+        readPathFile(file, options, radius, warnings,
+                     [&](SweepPath& path)
+                     {
+                         preparePath(path, rules, warnings);
+                         paths.add(std::move(path));
+                     });
+    }
+    if (paths.single())
+    {
+        writeOnePath(*paths.single(), sweeping.contour, radius, options, rules, out, warnings);
+    }
+    else
+    {
+        paths.finish();
     }
     out.commit();
 }
