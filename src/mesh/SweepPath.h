@@ -32,6 +32,9 @@ struct SweepPath
     }
     // "name:line", or the name alone for a point of no line.
     std::string where(std::size_t index) const;
+    // The path as a message names it whole: its file, and for a file's later paths the line
+    // where it starts.
+    std::string whole() const { return part == 0 || size() == 0 ? name : where(0); }
 };
 
 // Reads one point a line from the file descriptor: "x y z" or "x y z radius", separated by

@@ -59,7 +59,6 @@ TEST(MeshToolUsage, EveryUsageErrorSaysWhatAndPointsToHelp)
     } cases[] = {
         {{p}, "no output: give -o OUT"},
         {{"-o", "a.stl"}, "no PATHFILE: give one, - for standard input, or --demo"},
-        {{"-o", "a.stl", p, p}, "more than one PATHFILE"},
         {{"-o", "a.stl", "--demo", p}, "--demo takes no PATHFILE"},
         {{"-o", "a.off", p}, "cannot tell the format of a.off: name it .stl, .obj, .ply or .glb"},
         {{"-o", "stl", p}, "cannot tell the format of stl: name it .stl, .obj, .ply or .glb"},

@@ -1,0 +1,149 @@
+// Several paths in one run, from several files and from '>'-separated paths in one: each a
+// closed body of its own in the one file, in input order, the same bytes for any --jobs.
+#include "GlbFile.h"
+#include "MeshFile.h"
+#include "TestPaths.h"
+#include "ToolRun.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+using namespace meshtool;
+
+// An angle, then a straight piece after a separator line that says what follows, far apart.
+const std::string twoPaths = "# two paths\n0 0 0\n2 0 0\n2 2 0\n\n> the second\n10 0 0\n10 0 3\n";
+
+struct ManyCase
+{
+    const char* name;
+    const char* out;
+    std::vector<std::string> options;
+};
+
+class ManyPaths : public testing::TestWithParam<ManyCase>
+{
+};
+
+// The files of one run: two paths in one file, a coil and a knot in files of their own.
+std::vector<std::string> pathFiles(const Scratch& scratch)
+{
+    return {scratch.file("two.txt", twoPaths).string(),
+            scratch.file("coil.txt", coilPath()).string(),
+            scratch.file("knot.txt", trefoilPath(60)).string()};
+}
+
+TEST_P(ManyPaths, GiveOneClosedBodyAPathTheSameForAnyNumberOfJobs)
+{
+    const ManyCase& form = GetParam();
+    Scratch scratch;
+    const std::vector<std::string> files = pathFiles(scratch);
+    std::string bytes[2];
+    const char* jobs[] = {"1", "8"};
+    for (int i = 0; i < 2; ++i)
+    {
+        std::vector<std::string> args = form.options;
+        const std::string out = std::string(jobs[i]) + form.out;
+        args.insert(args.end(), {"--jobs", jobs[i], "-o", out});
+        args.insert(args.end(), files.begin(), files.end());
+        const Finished run = runMesh(args, scratch.dir());
+        ASSERT_EQ(run.code, 0) << run.err;
+        bytes[i] = readFile(scratch / out);
+    }
+    EXPECT_TRUE(bytes[0] == bytes[1]) << "--jobs 1 and --jobs 8 differ";
+
+    const std::filesystem::path written = scratch / (std::string("1") + form.out);
+    if (written.extension() == ".glb")
+    {
+        const GlbMesh glb = readGlb(written);
+        ASSERT_EQ(glb.gltf["meshes"].items.size(), 4u);
+        const char* names[] = {"two.txt#0", "two.txt#1", "coil.txt#0", "knot.txt#0"};
+        for (std::size_t m = 0; m < 4; ++m)
+        {
+            EXPECT_EQ(glb.gltf["meshes"][m]["name"].text, names[m]);
+            EXPECT_EQ(glb.gltf["nodes"][m]["mesh"].count(), m);
+        }
+        EXPECT_EQ(glb.gltf["scenes"][0]["nodes"].items.size(), 4u);
+        if (std::find(form.options.begin(), form.options.end(), "--quantize") == form.options.end())
+        {
+            const Welded welded = weldByPosition(glb);
+            EXPECT_EQ(welded.openEdges, 0u);
+            EXPECT_EQ(welded.misturnedEdges, 0u);
+            EXPECT_EQ(welded.overusedEdges, 0u);
+            EXPECT_GT(welded.volume, 0);
+        }
+        return;
+    }
+    const Topology topology = topologyOf(readMeshFile(written));
+    EXPECT_EQ(topology.parts, 4u);
+    EXPECT_TRUE(topology.boundary.empty()) << topology.boundary.size() << " open edges";
+    EXPECT_EQ(topology.repeatedEdges, 0u);
+    if (written.extension() == ".obj")
+    {
+        EXPECT_NE(bytes[0].find("\no two.txt#0\n"), std::string::npos);
+        EXPECT_NE(bytes[0].find("\no two.txt#1\n"), std::string::npos);
+        EXPECT_NE(bytes[0].find("\no knot.txt#0\n"), std::string::npos);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryFormat, ManyPaths,
+    testing::Values(ManyCase{"BinaryStl", ".stl", {}}, ManyCase{"TextStl", ".stl", {"--ascii"}},
+                    ManyCase{"Obj", ".obj", {}}, ManyCase{"ObjUv", ".obj", {"--uv"}},
+                    ManyCase{"BinaryPly", ".ply", {}},
+                    ManyCase{"TextPlyUv", ".ply", {"--ascii", "--uv"}}, ManyCase{"Glb", ".glb", {}},
+                    ManyCase{"GlbQuantized", ".glb", {"--quantize", "--uv"}}),
+    [](const testing::TestParamInfo<ManyCase>& info) { return std::string(info.param.name); });
+
+// A separator before the only path, or after it, leaves a run of one path, byte for byte.
+TEST(ManyPathsInOneFile, SeparatorsAroundOnePathChangeNothing)
+{
+    Scratch scratch;
+    const std::string path = "0 0 0\n1 0 0\n1 1 0\n";
+    const auto plain = scratch.file("plain.txt", path);
+    const auto framed = scratch.file("framed.txt", "> only\n\n" + path + ">\n");
+    for (const char* out : {"a.obj", "b.obj"})
+    {
+        const bool first = out[0] == 'a';
+        const Finished run = runMesh({"-o", out, (first ? plain : framed).string()}, scratch.dir());
+        ASSERT_EQ(run.code, 0) << run.err;
+    }
+    EXPECT_EQ(readFile(scratch / "a.obj"), readFile(scratch / "b.obj"));
+}
+
+// A later path of a file is named by the line it starts at; nothing is written.
+TEST(ManyPathsInOneFile, ABadLaterPathNamesItsLineAndWritesNothing)
+{
+    const struct
+    {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"0 0 0\n1 0 0\n>\n5 5 5\n", "two.txt:4: fewer than two distinct points"},
+        {"0 0 0\n1 0 0\n>\n5 5 5\n6 5 x\n", "two.txt:5: expected 3 or 4 numbers"},
+    };
+    for (const auto& bad : cases)
+    {
+        Scratch scratch;
+        const auto path = scratch.file("two.txt", bad.text);
+        const Finished run = runMesh({"-o", "out.stl", path.string()}, scratch.dir());
+        EXPECT_EQ(run.code, 2);
+        EXPECT_NE(run.err.find(bad.message), std::string::npos) << run.err;
+        EXPECT_EQ(scratch.names(), std::vector<std::string>{"two.txt"});
+    }
+}
+
+TEST(ManyPathsInOneFile, OptionsForOnePathAreRefusedForSeveral)
+{
+    for (const char* option : {"--recentre", "--report=cuts.txt"})
+    {
+        Scratch scratch;
+        const auto path = scratch.file("two.txt", twoPaths);
+        const Finished run = runMesh({option, "-o", "out.stl", path.string()}, scratch.dir());
+        EXPECT_EQ(run.code, 2) << option;
+        EXPECT_NE(run.err.find("takes one path"), std::string::npos) << run.err;
+    }
+}
+
+} // namespace
