@@ -62,7 +62,7 @@ public:
     {
         {
             std::unique_lock<std::mutex> lock(run.mutex);
-            run.changed.wait(
+            run.roomMade.wait(
                 lock,
                 [&] { return run.stopping || job.copying || job.blocks.size() < heldBlocksMost; });
             if (run.stopping)
@@ -71,7 +71,7 @@ public:
             }
             job.blocks.emplace_back(data, bytes);
         }
-        run.changed.notify_all();
+        run.oldestMoved.notify_one();
     }
 
 private:
@@ -94,7 +94,8 @@ ManyPaths::~ManyPaths()
         std::lock_guard<std::mutex> lock(mutex);
         stopping = true;
     }
-    changed.notify_all();
+    pathWaiting.notify_all();
+    roomMade.notify_all();
     for (std::thread& thread : pool)
     {
         thread.join();
@@ -110,7 +111,7 @@ void ManyPaths::add(SweepPath path)
         waiting.push_back(job.get());
         inFlight.push_back(std::move(job));
     }
-    changed.notify_all();
+    pathWaiting.notify_one();
     if (inFlight.size() >= inFlightMost)
     {
         copyOldest();
@@ -132,7 +133,7 @@ void ManyPaths::work()
         Job* job = nullptr;
         {
             std::unique_lock<std::mutex> lock(mutex);
-            changed.wait(lock, [&] { return stopping || !waiting.empty(); });
+            pathWaiting.wait(lock, [&] { return stopping || !waiting.empty(); });
             if (stopping)
             {
                 return;
@@ -157,7 +158,7 @@ void ManyPaths::work()
             std::lock_guard<std::mutex> lock(mutex);
             job->done = true;
         }
-        changed.notify_all();
+        oldestMoved.notify_one();
     }
 }
 
@@ -171,7 +172,7 @@ void ManyPaths::sweep(Job& job)
         job.places = std::move(places);
         job.placesFound = true;
     }
-    changed.notify_all();
+    oldestMoved.notify_one();
     if (unwanted)
     {
         return;
@@ -194,8 +195,8 @@ void ManyPaths::copyOldest()
     {
         std::unique_lock<std::mutex> lock(mutex);
         job.copying = true;
-        changed.notify_all();
-        changed.wait(lock, [&] { return job.placesFound || job.done; });
+        roomMade.notify_all();
+        oldestMoved.wait(lock, [&] { return job.placesFound || job.done; });
     }
     if (job.placesFound)
     {
@@ -206,7 +207,7 @@ void ManyPaths::copyOldest()
         std::string block;
         {
             std::unique_lock<std::mutex> lock(mutex);
-            changed.wait(lock, [&] { return !job.blocks.empty() || job.done; });
+            oldestMoved.wait(lock, [&] { return !job.blocks.empty() || job.done; });
             if (job.blocks.empty())
             {
                 break;
@@ -214,7 +215,7 @@ void ManyPaths::copyOldest()
             block = std::move(job.blocks.front());
             job.blocks.pop_front();
         }
-        changed.notify_all();
+        roomMade.notify_all();
         run.copy(block);
     }
     if (job.failure)

@@ -57,7 +57,11 @@ private:
     Warnings& warnings;
     std::size_t inFlightMost;
     std::mutex mutex;
-    std::condition_variable changed; // a job moved on, or the run is stopping
+    // Each wakes only those that wait for it: threads for a path, the copying for the oldest
+    // job to move on, threads whose part is full for room.
+    std::condition_variable pathWaiting;
+    std::condition_variable oldestMoved;
+    std::condition_variable roomMade;
     std::deque<std::unique_ptr<Job>> inFlight;
     std::deque<Job*> waiting; // of those, the ones no thread took yet
     bool stopping = false;
