@@ -69,9 +69,10 @@ const std::vector<MeshFormat>& meshFormats()
          "Blender's PLY importer skips these: write OBJ for textures in Blender",
          true, true, true, false, makePlyWriter, makePlyRunWriter},
         {"glb", "GLB", "binary glTF 2.0",
-         "one indexed mesh under one node and one scene, 16-bit indices up to 65535 vertices;\n"
-         "one index for every attribute, so the caps' rims and the --uv seam have vertices of\n"
-         "their own (one solid once welded by position); at a joint the normal is the mean",
+         "one indexed mesh a path, each under a node in one scene, 16-bit indices up to 65535\n"
+         "vertices a mesh; one index for every attribute, so the caps' rims and the --uv seam\n"
+         "have vertices of their own (one solid once welded by position); at a joint the\n"
+         "normal is the mean",
          false, true, true, true, makeGlbWriter, makeGlbRunWriter},
     };
     return formats;

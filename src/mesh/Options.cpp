@@ -283,14 +283,29 @@ Options parseOptions(int argc, char** argv)
 
 std::string helpText()
 {
-    return R"(Usage: tubesweep-mesh [options] -o OUT PATHFILE
+    return R"(Usage: tubesweep-mesh [options] -o OUT PATHFILE...
        tubesweep-mesh [options] -o OUT --demo
 
-Sweeps a regular polygon along a path into a closed tube and writes it as a mesh.
+Sweeps a regular polygon along each path into a closed tube and writes them as one mesh.
 
 PATHFILE (or - for standard input) holds one point a line, "x y z" or "x y z radius",
 separated by spaces, tabs or commas; blank lines and lines that start with # are skipped.
+A line that starts with > ends one path and starts the next; the rest of it is skipped.
 --demo sweeps the demo's own spiral and circle instead.
+
+A PATHFILE named .swc (in any case), or any with --swc, is a neuron in SWC, NeuroMorpho's
+form: "id type x y z radius parent" a line, parent -1 at a root, type 1 the soma, points in
+any order. Each unbranched section, from a root, a branch point or the soma to the next
+branch point or tip, is a tube that starts at its parent's point (with the parent's radius,
+or its own where the parent is the soma); sections overlap at branch points. A soma of one
+point, or of NeuroMorpho's three (the centre and two points its radius away along y), is a
+ball of its radius; any other soma is the tube of its points.
+
+Each path is a closed body of its own in OUT, in the order read: STL and PLY hold the bodies
+one after another, OBJ an object a body and a .glb a mesh a body, named after the path's
+file and its place there from 0 ("helix.txt#0", "neuron.swc#3"). The paths are swept on
+--jobs threads into parts held in memory and copied into OUT in order, so OUT is the same
+for any number of jobs; only the paths in flight are held, and a long path streams.
 
 Options:
   -o OUT, --output OUT
@@ -310,14 +325,21 @@ Options:
                else an arc of rings, else a ball of rings about the joint point, where
                the tube overlaps itself and a warning names the line
   --recentre   move the mesh to a local origin first, and say by how much: for paths
-               far from the origin, where float output cannot keep a small radius
+               far from the origin, where float output cannot keep a small radius;
+               one path only
   --report FILE
                list every place where the tube cuts itself in FILE, a line each: kind
                (ball: a ball joint; near: the tube passes within its radii of a part of
                itself more than pi radii away along the path), lines, the other part's
                lines, the distance between the path's parts; the first few are warned
-               about in any case
+               about in any case; one path only
   --strict     a place where the tube cuts itself is an error (status 2): no mesh
+  -j N, --jobs N
+               sweep N paths at once, 1 to 1024 (default: one a core)
+  --swc        read every PATHFILE as SWC
+  --min-radius R
+               raise SWC radii below R to R, with one warning counting them (default:
+               the file's smallest positive radius, so only radii of 0 are raised)
   --uv         texture coordinates in )" +
            formatNames(&MeshFormat::textureCoordinates, "and") + R"(: u along the path, v round it
   --quantize   a smaller )" +
