@@ -323,7 +323,7 @@ SweepPath section(const Tree& tree, std::size_t start, Warnings& warnings)
         }
         at = node.children.front();
     }
-    if (path.size() < 2)
+    if (path.size() < 2 && first.children.empty())
     {
         throw InputError(tree.where(first) + ": a point joined to no other");
     }
@@ -354,7 +354,12 @@ void readSwc(const std::string& text, const std::string& name, std::optional<flo
         const bool inBall = soma && node.isSoma();
         if (!inBall && startsSection(tree, node))
         {
-            handOn(section(tree, i, warnings));
+            SweepPath path = section(tree, i, warnings);
+            // A root that branches at once: its sections start at its children.
+            if (path.size() > 1)
+            {
+                handOn(std::move(path));
+            }
         }
     }
     if (part == 0)

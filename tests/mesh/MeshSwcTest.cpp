@@ -145,6 +145,7 @@ TEST(SwcFiles, BadTreesAreRefusedNamingTheLine)
         {"1 1 0 0 0 1 -1\n2 3 1 0 0 -1 1\n", "bad.swc:2: the radius must not be negative"},
         {"1 1 0 0 0 0 -1\n2 3 1 0 0 0 1\n", "bad.swc: no point has a positive radius"},
         {"# nothing\n", "bad.swc: no point to mesh"},
+        {"1 3 0 0 0 1 -1\n", "bad.swc:1: a point joined to no other"},
     };
     for (const auto& bad : cases)
     {
