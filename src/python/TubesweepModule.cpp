@@ -21,10 +21,12 @@ namespace py = pybind11;
 namespace
 {
 
-// No call writes a file or shows the help; a mesh in memory has no text or quantised form.
-const std::set<std::string> refusedByTube = {"--help", "--output", "--demo", "--ascii",
-                                             "--quantize"};
-const std::set<std::string> refusedByWrite = {"--help", "--output", "--demo"};
+// No call writes a file or shows the help; a mesh in memory has no text or quantised form; one
+// array is one path, not a file of several nor an SWC tree.
+const std::set<std::string> refusedByTube = {"--help",     "--output", "--demo", "--ascii",
+                                             "--quantize", "--jobs",   "--swc",  "--min-radius"};
+const std::set<std::string> refusedByWrite = {"--help", "--output", "--demo",
+                                              "--jobs", "--swc",    "--min-radius"};
 
 py::object warningCategory;
 
