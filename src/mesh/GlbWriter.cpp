@@ -196,6 +196,22 @@ struct SplitVertices
     }
 };
 
+bool shortIndexed(const SplitVertices& vertices)
+{
+    return vertices.count() <= mostShortIndexedVertices;
+}
+
+std::uint64_t indexBytesOf(const SplitVertices& vertices)
+{
+    return vertices.layout.triangleCount() * 3 * (shortIndexed(vertices) ? 2 : 4);
+}
+
+// A mesh's part of the binary chunk: its vertices, then its indices padded to 4 bytes.
+std::uint64_t binaryBytesOf(const SplitVertices& vertices, std::uint64_t stride)
+{
+    return vertices.count() * stride + padded(indexBytesOf(vertices));
+}
+
 // What the JSON says of one mesh, every number as it is written, so that the JSON of meshes
 // still unwritten can be sized with the widest text of each.
 struct MeshEntry
@@ -331,7 +347,7 @@ public:
           uv(style.uv),
           quantize(style.quantize), capNormals{shape.startCapNormal, shape.endCapNormal},
           name(bodyName(shape.pathName, shape.pathPart)), stride(vertexBytes[quantize][uv]),
-          shortIndices(vertices.count() <= mostShortIndexedVertices), body(body)
+          shortIndices(shortIndexed(vertices)), body(body)
     {
     }
 
@@ -417,7 +433,7 @@ public:
         }
     }
 
-    std::uint64_t binaryBytes() const { return vertexBufferBytes() + padded(indexBytes()); }
+    std::uint64_t binaryBytes() const { return binaryBytesOf(vertices, stride); }
 
     // This mesh's entry, its vertices at `offset` in the buffer, with the bounds it has.
     MeshEntry writtenEntry(std::uint64_t offset) const
@@ -495,7 +511,7 @@ private:
     }
 
     std::uint64_t vertexBufferBytes() const { return vertices.count() * stride; }
-    std::uint64_t indexBytes() const { return layout.triangleCount() * 3 * (shortIndices ? 2 : 4); }
+    std::uint64_t indexBytes() const { return indexBytesOf(vertices); }
     MeshEntry entry(std::uint64_t offset, const std::array<std::string, 3>& min,
                     const std::array<std::string, 3>& max) const
     {
@@ -564,12 +580,18 @@ public:
 
     void copy(std::string_view block) override { out.write(block); }
 
+    void admit(const TubeLayout& layout) override
+    {
+        admittedBytes += binaryBytesOf({layout, style.uv}, stride());
+        checkLimit(fileBytes, fileHeaderBytes + 2 * chunkHeaderBytes + jsonBytes + admittedBytes,
+                   out.name());
+    }
+
     void finish(std::unique_ptr<MeshWriter> body) override
     {
         const auto& mesh = static_cast<const GlbWriter&>(*body);
         meshes.push_back(mesh.writtenEntry(binaryBytes));
         binaryBytes += mesh.binaryBytes();
-        checkLimit(fileBytes, totalBytes(), out.name());
     }
 
     void end() override
@@ -594,7 +616,8 @@ private:
     OutputFile& out;
     const MeshStyle style;
     std::uint64_t jsonBytes = 0;
-    std::uint64_t binaryBytes = 0; // of the bodies so far
+    std::uint64_t binaryBytes = 0;   // of the bodies written so far
+    std::uint64_t admittedBytes = 0; // with the one being copied
     std::vector<MeshEntry> meshes;
 };
 

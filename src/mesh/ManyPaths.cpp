@@ -7,6 +7,7 @@
 #include "mesh/SelfCuts.h"
 
 #include <exception>
+#include <optional>
 #include <string>
 
 namespace
@@ -47,6 +48,7 @@ struct ManyPaths::Job
     std::vector<CutPlace> places;
     bool placesFound = false;
     std::unique_ptr<MeshWriter> writer;
+    std::optional<TubeLayout> layout; // once the sweep knows it, before its first block
     std::deque<std::string> blocks;
     bool copying = false; // its turn: its thread never waits for room
     bool done = false;
@@ -184,6 +186,11 @@ void ManyPaths::sweep(Job& job)
               [&](const TubeShape& shape)
               {
                   job.writer = run.body(chunk, shape);
+                  {
+                      std::lock_guard<std::mutex> lock(mutex);
+                      job.layout = shape.layout;
+                  }
+                  oldestMoved.notify_one();
                   return std::make_unique<BorrowedWriter>(*job.writer);
               });
     chunk.commit();
@@ -201,6 +208,16 @@ void ManyPaths::copyOldest()
     if (job.placesFound)
     {
         reportCutPlaces(job.path, job.places, sweeping.rules, warnings);
+    }
+    std::optional<TubeLayout> layout;
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        oldestMoved.wait(lock, [&] { return job.layout || job.done; });
+        layout = job.layout;
+    }
+    if (layout)
+    {
+        run.admit(*layout);
     }
     for (;;)
     {

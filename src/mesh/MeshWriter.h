@@ -74,10 +74,13 @@ public:
     virtual void begin(const std::vector<std::string>& names) = 0;
     // The writer of one body into `part`; safe to call on any thread.
     virtual std::unique_ptr<MeshWriter> body(OutputFile& part, const TubeShape& shape) const = 0;
+    // Before a byte of a body is copied, in input order: its counts added to the totals; throws
+    // FormatLimitError naming OUT where the format cannot count them.
+    virtual void admit(const TubeLayout& layout) = 0;
     // A body's part, a block at a time in order, into OUT.
     virtual void copy(std::string_view block) = 0;
-    // Once its last block is copied: the body's counts added to the totals, whose limits it
-    // checks. It may keep the body's writer for end().
+    // Once its last block is copied: what only the written body knows (OBJ's lines, a mesh's
+    // bounds). It may keep the body's writer for end().
     virtual void finish(std::unique_ptr<MeshWriter> body) = 0;
     virtual void end() = 0;
 };

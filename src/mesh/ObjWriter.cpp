@@ -257,6 +257,8 @@ public:
         }
     }
 
+    void admit(const TubeLayout&) override {}
+
     void finish(std::unique_ptr<MeshWriter> body) override
     {
         const Indices counts = static_cast<const ObjWriter&>(*body).lineCounts();

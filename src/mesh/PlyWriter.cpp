@@ -163,14 +163,14 @@ public:
 
     void copy(std::string_view block) override { out.write(block); }
 
-    void finish(std::unique_ptr<MeshWriter> body) override
+    void admit(const TubeLayout& layout) override
     {
-        const TubeLayout& layout = static_cast<const PlyWriter&>(*body).bodyLayout();
         vertices += layout.vertexCount();
         triangles += layout.triangleCount();
         checkLimit(vertexIndices, vertices, out.name());
-        bodies.push_back(std::move(body));
     }
+
+    void finish(std::unique_ptr<MeshWriter> body) override { bodies.push_back(std::move(body)); }
 
     void end() override
     {

@@ -88,8 +88,6 @@ public:
         }
     }
 
-    std::uint64_t triangleCount() const { return layout.triangleCount(); }
-
     // The text form's first line, or the binary form's 84 bytes with the count of triangles.
     static void writeHeader(OutputFile& out, bool ascii, std::uint64_t triangles)
     {
@@ -154,14 +152,16 @@ public:
 
     void copy(std::string_view block) override { out.write(block); }
 
-    void finish(std::unique_ptr<MeshWriter> body) override
+    void admit(const TubeLayout& layout) override
     {
-        triangles += static_cast<const StlWriter&>(*body).triangleCount();
+        triangles += layout.triangleCount();
         if (!ascii)
         {
             checkLimit(binaryTriangles, triangles, out.name());
         }
     }
+
+    void finish(std::unique_ptr<MeshWriter>) override {}
 
     void end() override
     {
