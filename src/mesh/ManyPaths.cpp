@@ -82,8 +82,10 @@ private:
 };
 
 ManyPaths::ManyPaths(RunWriter& run, const Sweeping& sweeping, unsigned threads, Warnings& warnings)
-    : run(run), sweeping(sweeping), warnings(warnings), inFlightMost(2 * std::size_t(threads))
+    : run(run), sweeping(sweeping), bodyOptions(sweeping.tube), warnings(warnings),
+      inFlightMost(2 * std::size_t(threads))
 {
+    bodyOptions.progress = false;
     for (unsigned i = 0; i < threads; ++i)
     {
         pool.emplace_back([this] { work(); });
@@ -181,7 +183,7 @@ void ManyPaths::sweep(Job& job)
     }
     Part part(*this, job);
     OutputFile chunk(sweeping.out, part);
-    sweepTube(job.path, sweeping.contour, sweeping.contourRadius, sweeping.tube,
+    sweepTube(job.path, sweeping.contour, sweeping.contourRadius, bodyOptions,
               sweeping.tube.style.format->vertexNormals,
               [&](const TubeShape& shape)
               {

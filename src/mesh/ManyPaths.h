@@ -54,6 +54,7 @@ private:
 
     RunWriter& run;
     const Sweeping& sweeping;
+    TubeOptions bodyOptions; // the sweeping's, with no progress bar: many tubes at once
     Warnings& warnings;
     std::size_t inFlightMost;
     std::mutex mutex;

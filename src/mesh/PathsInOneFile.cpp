@@ -4,7 +4,10 @@
 
 #include "mesh/Errors.h"
 #include "mesh/MeshFormats.h"
+#include "mesh/SelfCuts.h"
 
+#include <functional>
+#include <future>
 #include <thread>
 
 PathsInOneFile::PathsInOneFile(OutputFile& out, const Sweeping& sweeping, unsigned threads,
@@ -68,8 +71,35 @@ void PathsInOneFile::handOn(SweepPath path)
     }
 }
 
+void PathsInOneFile::writeSingle()
+{
+    const SweepPath& path = *first;
+    const PathRules& rules = sweeping.rules;
+    // The mesh does not depend on where the tube cuts itself, so the places are found while it
+    // is written (or first, where there is no thread to spare) and reported before OUT is
+    // replaced; with --strict before the mesh is made, so none is made in vain.
+    std::future<std::vector<CutPlace>> search =
+        std::async(std::launch::async | std::launch::deferred, findCutPlaces, std::cref(path),
+                   rules.closed, rules.mitreLimit);
+    const auto report = [&] { reportCutPlaces(path, search.get(), rules, warnings); };
+    if (rules.strict)
+    {
+        report();
+    }
+    writeTube(path, sweeping.contour, sweeping.contourRadius, sweeping.tube, out);
+    if (!rules.strict)
+    {
+        report();
+    }
+}
+
 void PathsInOneFile::finish()
 {
+    if (!several)
+    {
+        writeSingle();
+        return;
+    }
     if (!many)
     {
         std::vector<std::string> names;

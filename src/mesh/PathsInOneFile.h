@@ -18,15 +18,16 @@ public:
 
     // A prepared path. Throws UsageError at the second for options that take one path.
     void add(SweepPath path);
-    // The run's path, once every one is read, if it had only one.
-    const SweepPath* single() const { return several ? nullptr : &*first; }
-    // Every body written; a format whose header names every body holds the paths until here.
+    // Once every path is added: a single path written straight into OUT, its cut places found
+    // on a thread meanwhile; or every body written, where a format whose header names every
+    // body has held the paths until here. OUT is the caller's to commit.
     void finish();
 
 private:
     void startSeveral();
     void handOn(SweepPath path);
     void startThreads();
+    void writeSingle();
 
     OutputFile& out;
     const Sweeping& sweeping;

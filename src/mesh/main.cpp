@@ -9,14 +9,12 @@
 #include "mesh/PlatformFiles.h"
 #include "mesh/SwcTree.h"
 #include "mesh/SweepPath.h"
-#include "mesh/TubeMesh.h"
 #include "mesh/Warnings.h"
 
 #include <cerrno>
 #include <cstring>
 #include <exception>
 #include <functional>
-#include <future>
 #include <iostream>
 #include <new>
 
@@ -113,29 +111,6 @@ void showHelp()
     }
 }
 
-// One path, as a run of one writes it: streamed straight into OUT.
-void writeOnePath(const SweepPath& path, const std::vector<Vector3>& contour, float radius,
-                  const Options& options, const PathRules& rules, OutputFile& out,
-                  Warnings& warnings)
-{
-    // The mesh does not depend on where the tube cuts itself, so the places are found while it
-    // is written (or first, where there is no thread to spare) and reported before OUT is
-    // replaced; with --strict before the mesh is made, so none is made in vain.
-    std::future<std::vector<CutPlace>> search =
-        std::async(std::launch::async | std::launch::deferred, findCutPlaces, std::cref(path),
-                   rules.closed, rules.mitreLimit);
-    const auto report = [&] { reportCutPlaces(path, search.get(), rules, warnings); };
-    if (rules.strict)
-    {
-        report();
-    }
-    writeTube(path, contour, radius, options.tube, out);
-    if (!rules.strict)
-    {
-        report();
-    }
-}
-
 void run(int argc, char** argv, Warnings& warnings)
 {
     platformFiles::prepareStandardStreams();
@@ -164,34 +139,24 @@ void run(int argc, char** argv, Warnings& warnings)
     OutputFile out(options.out);
     const PathRules rules = {options.tube.closed, options.tube.mitreLimit, options.recentre,
                              options.report, options.strict};
+    const Sweeping sweeping = {crossSection(options, radius), radius, options.tube, rules,
+                               options.out};
+    PathsInOneFile paths(out, sweeping, options.jobs, warnings);
+    const auto add = [&](SweepPath& path)
+    {
+        preparePath(path, rules, warnings);
+        paths.add(std::move(path));
+    };
     if (options.demo)
     {
         SweepPath path = demoPath(radius);
-        preparePath(path, rules, warnings);
-        writeOnePath(path, crossSection(options, radius), radius, options, rules, out, warnings);
-        out.commit();
-        return;
+        add(path);
     }
-    Sweeping sweeping = {crossSection(options, radius), radius, options.tube, rules, options.out};
-    sweeping.tube.progress = false;
-    PathsInOneFile paths(out, sweeping, options.jobs, warnings);
     for (const std::string& file : options.pathFiles)
     {
-        readPathFile(file, options, radius, warnings,
-                     [&](SweepPath& path)
-                     {
-                         preparePath(path, rules, warnings);
-                         paths.add(std::move(path));
-                     });
+        readPathFile(file, options, radius, warnings, add);
     }
-    if (paths.single())
-    {
-        writeOnePath(*paths.single(), sweeping.contour, radius, options, rules, out, warnings);
-    }
-    else
-    {
-        paths.finish();
-    }
+    paths.finish();
     out.commit();
 }
 

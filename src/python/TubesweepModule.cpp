@@ -6,11 +6,13 @@
 #include "mesh/MeshFormats.h"
 #include "mesh/OutputFile.h"
 #include "mesh/PathChecks.h"
+#include "mesh/PathsInOneFile.h"
 #include "mesh/TubeMesh.h"
 #include "mesh/Warnings.h"
 #include "python/KeywordOptions.h"
 #include "python/PointArrays.h"
 
+#include <algorithm>
 #include <mutex>
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
@@ -156,23 +158,66 @@ py::tuple tube(const py::handle& points, py::object radius, const py::kwargs& ke
 // handlers remove.
 std::mutex writing;
 
+// A list or tuple of 2-D arrays, each a path of its own; a list of points is one path.
+bool severalPaths(const py::handle& points)
+{
+    if (!py::isinstance<py::list>(points) && !py::isinstance<py::tuple>(points))
+    {
+        return false;
+    }
+    const py::object ndim = py::module_::import("numpy").attr("ndim");
+    const py::sequence items = py::reinterpret_borrow<py::sequence>(points);
+    return items.size() > 0 &&
+           std::all_of(items.begin(), items.end(),
+                       [&](const py::handle& item) { return ndim(item).cast<int>() == 2; });
+}
+
 void writeFile(const py::handle& out, const py::handle& points, py::object radius,
                const py::kwargs& keywords)
 {
     Options options = keywordOptions(withRadius(keywords, radius), "write", refusedByWrite);
     options.out = py::str(py::module_::import("os").attr("fspath")(out));
     checkOutput(options);
+    const bool several = severalPaths(points);
+    if (several && !radius.is_none())
+    {
+        throw py::value_error("radius: one number for several paths; give each path's radii as "
+                              "its fourth column");
+    }
     withWarnings(
         [&](Warnings& warnings)
         {
             const float pathRadius = options.radius.value_or(defaultRadius);
-            SweepPath path = pathOf(points, radius, pathRadius, warnings);
-            prepare(path, options, warnings);
-            const std::vector<Vector3> contour = crossSection(options, pathRadius);
+            const PathRules rules = {options.tube.closed, options.tube.mitreLimit, options.recentre,
+                                     options.report, options.strict};
+            std::vector<SweepPath> paths;
+            if (several)
+            {
+                for (const py::handle& item : py::reinterpret_borrow<py::sequence>(points))
+                {
+                    paths.push_back(pathOf(item, py::none(), pathRadius, warnings));
+                    paths.back().part = paths.size() - 1;
+                }
+            }
+            else
+            {
+                paths.push_back(pathOf(points, radius, pathRadius, warnings));
+            }
+            for (SweepPath& path : paths)
+            {
+                preparePath(path, rules, warnings);
+            }
+            const Sweeping sweeping = {crossSection(options, pathRadius), pathRadius, options.tube,
+                                       rules, options.out};
             const py::gil_scoped_release unlocked;
             const std::lock_guard<std::mutex> alone(writing);
             OutputFile file(options.out);
-            writeTube(path, contour, pathRadius, options.tube, file);
+            PathsInOneFile all(file, sweeping, 0, warnings);
+            for (SweepPath& path : paths)
+            {
+                all.add(std::move(path));
+            }
+            all.finish();
             file.commit();
             return true;
         });
