@@ -22,6 +22,11 @@ struct ManyCase
     std::vector<std::string> options;
 };
 
+void PrintTo(const ManyCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class ManyPaths : public testing::TestWithParam<ManyCase>
 {
 };
@@ -54,6 +59,36 @@ TEST_P(ManyPaths, GiveOneClosedBodyAPathTheSameForAnyNumberOfJobs)
     EXPECT_TRUE(bytes[0] == bytes[1]) << "--jobs 1 and --jobs 8 differ";
 
     const std::filesystem::path written = scratch / (std::string("1") + form.out);
+    // The last body, after three others, is the mesh of its path alone: the indices of every
+    // body count on from the bodies before it.
+    {
+        std::vector<std::string> args = form.options;
+        const std::string alone = std::string("alone") + form.out;
+        args.insert(args.end(), {"-o", alone, files.back()});
+        const Finished run = runMesh(args, scratch.dir());
+        ASSERT_EQ(run.code, 0) << run.err;
+        const MeshFile one = readMeshFile(scratch / alone);
+        const MeshFile all = readMeshFile(written);
+        ASSERT_GT(all.faces.size(), one.faces.size());
+        const std::size_t first = all.faces.size() - one.faces.size();
+        for (std::size_t f = 0; f < one.faces.size(); ++f)
+        {
+            for (int k = 0; k < 3; ++k)
+            {
+                ASSERT_EQ(all.positions[all.faces[first + f][k]], one.positions[one.faces[f][k]])
+                    << "face " << f;
+            }
+            // A format holds either for every face or for none.
+            if (!one.normals.empty())
+            {
+                ASSERT_EQ(all.normals.at(first + f), one.normals[f]) << "face " << f;
+            }
+            if (!one.textures.empty())
+            {
+                ASSERT_EQ(all.textures.at(first + f), one.textures[f]) << "face " << f;
+            }
+        }
+    }
     if (written.extension() == ".glb")
     {
         const GlbMesh glb = readGlb(written);

@@ -19,6 +19,11 @@ struct Tree
     const char* warning; // in what the run says, or empty
 };
 
+void PrintTo(const Tree& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class SwcTrees : public testing::TestWithParam<Tree>
 {
 };
