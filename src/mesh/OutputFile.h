@@ -53,6 +53,8 @@ public:
 
     // OUT, as messages name it.
     const std::string& name() const { return path; }
+    // Whether writeAt() can reach back: not into a FIFO or a device, nor a part in memory.
+    bool canWriteAt() const { return destination && !destination->straightInto(); }
 
     // Everything to disk, then the move over OUT, whose POSIX permission bits the new file
     // keeps; throws IoError.

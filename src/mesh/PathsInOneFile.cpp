@@ -4,6 +4,7 @@
 
 #include "mesh/Errors.h"
 #include "mesh/MeshFormats.h"
+#include "mesh/OutputFile.h"
 #include "mesh/SelfCuts.h"
 
 #include <functional>
@@ -45,6 +46,11 @@ void PathsInOneFile::startSeveral()
     if (!sweeping.rules.report.empty())
     {
         throw UsageError("--report takes one path");
+    }
+    if (!out.canWriteAt())
+    {
+        throw UsageError("several paths cannot go into " + out.name() +
+                         ", which is written straight into: their counts come at the end");
     }
     run = sweeping.tube.style.format->makeRunWriter(out, sweeping.tube.style);
     if (!run->namesFirst())

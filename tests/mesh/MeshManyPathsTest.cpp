@@ -6,6 +6,7 @@
 #include "ToolRun.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace
 {
@@ -167,6 +168,25 @@ TEST(ManyPathsInOneFile, ABadLaterPathNamesItsLineAndWritesNothing)
         EXPECT_NE(run.err.find(bad.message), std::string::npos) << run.err;
         EXPECT_EQ(scratch.names(), std::vector<std::string>{"two.txt"});
     }
+}
+
+// The header's counts come at the end, and a FIFO cannot be written over.
+TEST(ManyPathsInOneFile, SeveralPathsIntoAFifoAreRefused)
+{
+    if (onWindows)
+    {
+        GTEST_SKIP() << "Windows has no FIFOs";
+    }
+    Scratch scratch;
+    const auto path = scratch.file("two.txt", twoPaths);
+    ASSERT_EQ(::mkfifo((scratch / "fifo.stl").c_str(), 0600), 0);
+    FifoReader reader(scratch / "fifo.stl");
+    const Finished run = runMesh({"-o", "fifo.stl", path.string()}, scratch.dir());
+    EXPECT_EQ(run.code, 2);
+    EXPECT_NE(run.err.find("several paths cannot go into fifo.stl, which is written straight into"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(reader.finish(), "");
 }
 
 TEST(ManyPathsInOneFile, OptionsForOnePathAreRefusedForSeveral)
