@@ -40,6 +40,7 @@ constexpr char heldFace = '\0';
 constexpr std::size_t heldFaceBytes = 1 + sizeof(Indices[3]);
 // The longest face line: three corners of three 20-digit numbers.
 constexpr std::size_t widestFace = 256;
+constexpr const char* fileHeader = "# tubesweep-mesh\n";
 
 class ObjWriter : public MeshWriter
 {
@@ -52,7 +53,7 @@ public:
     {
     }
 
-    void begin() override { out.write(body ? "o " + name + "\n" : "# tubesweep-mesh\n"); }
+    void begin() override { out.write(body ? "o " + name + "\n" : fileHeader); }
 
     // The lines of each kind that the body wrote.
     Indices lineCounts() const { return {layout.vertexCount(), textures, normalLines}; }
@@ -233,7 +234,7 @@ class ObjRunWriter : public RunWriter
 public:
     ObjRunWriter(OutputFile& out, bool uv) : out(out), uv(uv) {}
 
-    void begin(const std::vector<std::string>&) override { out.write("# tubesweep-mesh\n"); }
+    void begin(const std::vector<std::string>&) override { out.write(fileHeader); }
 
     std::unique_ptr<MeshWriter> body(OutputFile& part, const TubeShape& shape) const override
     {

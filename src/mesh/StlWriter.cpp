@@ -12,6 +12,8 @@ static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "binary STL is written 
 namespace
 {
 
+constexpr const char* textFooter = "endsolid tubesweep\n";
+
 constexpr FormatLimit binaryTriangles = {"triangles", "binary STL", uint32Most, "OBJ or ASCII STL"};
 
 Vector3 faceNormal(const Vector3& a, const Vector3& b, const Vector3& c)
@@ -84,7 +86,7 @@ public:
     {
         if (ascii && !body)
         {
-            out.write("endsolid tubesweep\n");
+            out.write(textFooter);
         }
     }
 
@@ -167,7 +169,7 @@ public:
     {
         if (ascii)
         {
-            out.write("endsolid tubesweep\n");
+            out.write(textFooter);
             return;
         }
         const auto count = static_cast<std::uint32_t>(triangles);
