@@ -14,6 +14,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "glTF's binary chunk is in host order");
 
@@ -108,15 +109,6 @@ std::string jsonString(const std::string& text)
         at += length;
     }
     return quoted + "\"";
-}
-
-// The mesh is named after its path and its place among the file's paths, as a viewer lists it.
-std::string meshName(const std::string& pathName)
-{
-    std::string name = pathName == "--demo"    ? "demo"
-                       : pathName == "<stdin>" ? "stdin"
-                                               : pathName.substr(pathName.rfind('/') + 1);
-    return name + "#0";
 }
 
 void putUint32(char* at, std::uint64_t value)
@@ -274,15 +266,158 @@ Vector3 faceNormal(const RingNormals& normals, std::uint64_t edge)
     return creaseNormal(normals.incomingFaces[edge], normals.outgoingFaces[edge]);
 }
 
+bool shortIndexed(const SplitVertices& vertices)
+{
+    return vertices.count() <= mostShortIndexedVertices;
+}
+
+std::uint64_t indexBytesOf(const SplitVertices& vertices)
+{
+    return vertices.layout.triangleCount() * 3 * (shortIndexed(vertices) ? 2 : 4);
+}
+
+// A mesh's part of the binary chunk: its vertices, then its indices padded to 4 bytes.
+std::uint64_t binaryBytesOf(const SplitVertices& vertices, std::uint64_t stride)
+{
+    return vertices.count() * stride + padded(indexBytesOf(vertices));
+}
+
+// What the JSON says of one mesh, every number as it is written, so that the JSON of meshes
+// still unwritten can be sized with the widest text of each.
+struct MeshEntry
+{
+    std::string name;
+    std::string vertices;
+    std::string indices;
+    std::string vertexOffset; // in the buffer; empty for none, as at its start
+    std::string vertexBytes;
+    std::string indexOffset;
+    std::string indexBytes;
+    bool shortIndices;
+    std::array<std::string, 3> min, max;    // of the positions as stored
+    std::array<std::string, 3> translation; // with quantisation: where the grid's centre is
+    std::string scale;                      // and its half size
+};
+
+// Wide enough for any count or offset a file holds, and for any number().
+const std::string widestCount(20, '9');
+const std::string widestDouble(widestNumber, '0');
+
+std::string list(const std::array<std::string, 3>& values)
+{
+    return "[" + values[0] + "," + values[1] + "," + values[2] + "]";
+}
+
+// One node and one mesh an entry, each mesh's vertices interleaved in a buffer view and its
+// indices in the next.
+std::string json(const std::vector<MeshEntry>& meshes, const std::string& bufferBytes,
+                 std::uint64_t stride, bool quantize, bool uv)
+{
+    std::string text = "{\"asset\":{\"version\":\"2.0\",\"generator\":\"tubesweep-mesh\"},";
+    if (quantize)
+    {
+        text += "\"extensionsUsed\":[\"KHR_mesh_quantization\"],"
+                "\"extensionsRequired\":[\"KHR_mesh_quantization\"],";
+    }
+    std::string nodes, meshList, views, accessors;
+    const std::size_t used = uv ? 3 : 2;
+    for (std::size_t m = 0; m < meshes.size(); ++m)
+    {
+        const MeshEntry& mesh = meshes[m];
+        const std::string separator = m ? "," : "";
+        const std::string number = std::to_string(m);
+        nodes += separator + "{\"name\":" + jsonString(mesh.name) + ",\"mesh\":" + number;
+        if (quantize)
+        {
+            const std::string& s = mesh.scale;
+            nodes += ",\"translation\":" + list(mesh.translation) + ",\"scale\":" + list({s, s, s});
+        }
+        nodes += "}";
+        const std::size_t firstAccessor = m * (used + 1);
+        meshList +=
+            separator + "{\"name\":" + jsonString(mesh.name) + ",\"primitives\":[{\"attributes\":{";
+        for (std::size_t i = 0; i < used; ++i)
+        {
+            const Attribute& attribute = attributes[i];
+            meshList += (i ? ",\"" : "\"") + std::string(attribute.name) +
+                        "\":" + std::to_string(firstAccessor + i);
+            accessors +=
+                (firstAccessor + i ? ",{\"bufferView\":" : "{\"bufferView\":") +
+                std::to_string(2 * m) + ",\"byteOffset\":" +
+                std::to_string(quantize ? attribute.quantizedOffset : attribute.offset) +
+                ",\"componentType\":" +
+                std::to_string(quantize ? attribute.quantizedType : attribute.componentType);
+            if (quantize)
+            {
+                accessors += ",\"normalized\":true";
+            }
+            accessors += ",\"count\":" + mesh.vertices + ",\"type\":\"" + attribute.type + "\"";
+            if (i == 0)
+            {
+                accessors += ",\"min\":" + list(mesh.min) + ",\"max\":" + list(mesh.max);
+            }
+            accessors += "}";
+        }
+        accessors += ",{\"bufferView\":" + std::to_string(2 * m + 1) + ",\"componentType\":" +
+                     std::to_string(mesh.shortIndices ? uint16Type : uint32Type) +
+                     ",\"count\":" + mesh.indices + ",\"type\":\"SCALAR\"}";
+        meshList += "},\"indices\":" + std::to_string(firstAccessor + used) + ",\"mode\":4}]}";
+        views += separator + "{\"buffer\":0," +
+                 (mesh.vertexOffset.empty() ? "" : "\"byteOffset\":" + mesh.vertexOffset + ",") +
+                 "\"byteLength\":" + mesh.vertexBytes +
+                 ",\"byteStride\":" + std::to_string(stride) +
+                 ",\"target\":34962},{\"buffer\":0,\"byteOffset\":" + mesh.indexOffset +
+                 ",\"byteLength\":" + mesh.indexBytes + ",\"target\":34963}";
+    }
+    std::string scene;
+    for (std::size_t m = 0; m < meshes.size(); ++m)
+    {
+        scene += (m ? "," : "") + std::to_string(m);
+    }
+    text += "\"scene\":0,\"scenes\":[{\"nodes\":[" + scene + "]}],\"nodes\":[" + nodes +
+            "],\"meshes\":[" + meshList + "]";
+    text += ",\"buffers\":[{\"byteLength\":" + bufferBytes + "}]";
+    text += ",\"bufferViews\":[" + views + "]";
+    return text + ",\"accessors\":[" + accessors + "]}";
+}
+
+void putFileHeader(OutputFile& out, std::uint64_t total, std::uint64_t jsonBytes)
+{
+    char* header = out.reserve(fileHeaderBytes + chunkHeaderBytes);
+    putUint32(header, glbMagic);
+    putUint32(header + 4, glbVersion);
+    putUint32(header + 8, total);
+    putUint32(header + 12, jsonBytes);
+    putUint32(header + 16, jsonChunkType);
+    out.advance(fileHeaderBytes + chunkHeaderBytes);
+    out.write(std::string(jsonBytes, ' '));
+}
+
+void putBinaryHeader(OutputFile& out, std::uint64_t binaryBytes)
+{
+    char* binary = out.reserve(chunkHeaderBytes);
+    putUint32(binary, binaryBytes);
+    putUint32(binary + 4, binChunkType);
+    out.advance(chunkHeaderBytes);
+}
+
+// The JSON, padded with spaces to the region reserved for it, over that region.
+void writeJson(OutputFile& out, std::string text, std::uint64_t jsonBytes)
+{
+    text.resize(jsonBytes, ' ');
+    out.writeAt(fileHeaderBytes + chunkHeaderBytes, text);
+}
+
 class GlbWriter : public MeshWriter
 {
 public:
-    GlbWriter(OutputFile& out, const TubeShape& shape, const MeshStyle& style)
+    // A body of a file of several paths writes its vertices and indices only.
+    GlbWriter(OutputFile& out, const TubeShape& shape, const MeshStyle& style, bool body = false)
         : out(out), layout(shape.layout), vertices(shape.layout, style.uv), texture(shape),
           uv(style.uv),
           quantize(style.quantize), capNormals{shape.startCapNormal, shape.endCapNormal},
-          name(meshName(shape.pathName)), stride(vertexBytes[quantize][uv]),
-          shortIndices(vertices.count() <= mostShortIndexedVertices)
+          name(bodyName(shape.pathName, shape.pathPart)), stride(vertexBytes[quantize][uv]),
+          shortIndices(shortIndexed(vertices)), body(body)
     {
     }
 
@@ -311,24 +446,19 @@ public:
                 halfSize = 1;
             }
         }
-        const std::string widest(widestNumber, '0');
-        jsonBytes = padded(json({{widest, widest, widest}}, {{widest, widest, widest}}).size());
+        if (body)
+        {
+            return;
+        }
+        const std::array<std::string, 3> widest = {widestDouble, widestDouble, widestDouble};
+        jsonBytes = padded(
+            json({entry(0, widest, widest)}, std::to_string(binaryBytes()), stride, quantize, uv)
+                .size());
         const std::uint64_t total =
             fileHeaderBytes + 2 * chunkHeaderBytes + jsonBytes + binaryBytes();
         checkLimit(fileBytes, total, out.name());
-
-        char* header = out.reserve(fileHeaderBytes + chunkHeaderBytes);
-        putUint32(header, glbMagic);
-        putUint32(header + 4, glbVersion);
-        putUint32(header + 8, total);
-        putUint32(header + 12, jsonBytes);
-        putUint32(header + 16, jsonChunkType);
-        out.advance(fileHeaderBytes + chunkHeaderBytes);
-        out.write(std::string(jsonBytes, ' '));
-        char* binary = out.reserve(chunkHeaderBytes);
-        putUint32(binary, binaryBytes());
-        putUint32(binary + 4, binChunkType);
-        out.advance(chunkHeaderBytes);
+        putFileHeader(out, total, jsonBytes);
+        putBinaryHeader(out, binaryBytes());
     }
 
     void ring(std::uint64_t index, const TubeRing& ring, const RingNormals& normals) override
@@ -373,15 +503,26 @@ public:
         std::memset(out.reserve(padding), 0, padding);
         out.advance(padding);
 
+        if (!body)
+        {
+            writeJson(out,
+                      json({writtenEntry(0)}, std::to_string(binaryBytes()), stride, quantize, uv),
+                      jsonBytes);
+        }
+    }
+
+    std::uint64_t binaryBytes() const { return binaryBytesOf(vertices, stride); }
+
+    // This mesh's entry, its vertices at `offset` in the buffer, with the bounds it has.
+    MeshEntry writtenEntry(std::uint64_t offset) const
+    {
         std::array<std::string, 3> min, max;
         for (int i = 0; i < 3; ++i)
         {
             min[i] = number(written.min[i]);
             max[i] = number(written.max[i]);
         }
-        std::string text = json(min, max);
-        text.resize(jsonBytes, ' ');
-        out.writeAt(fileHeaderBytes + chunkHeaderBytes, text);
+        return entry(offset, min, max);
     }
 
 private:
@@ -451,68 +592,22 @@ private:
     }
 
     std::uint64_t vertexBufferBytes() const { return vertices.count() * stride; }
-    std::uint64_t indexBytes() const { return layout.triangleCount() * 3 * (shortIndices ? 2 : 4); }
-    std::uint64_t binaryBytes() const { return vertexBufferBytes() + padded(indexBytes()); }
-
-    std::string accessor(const Attribute& attribute) const
+    std::uint64_t indexBytes() const { return indexBytesOf(vertices); }
+    MeshEntry entry(std::uint64_t offset, const std::array<std::string, 3>& min,
+                    const std::array<std::string, 3>& max) const
     {
-        std::string text =
-            "{\"bufferView\":0,\"byteOffset\":" +
-            std::to_string(quantize ? attribute.quantizedOffset : attribute.offset) +
-            ",\"componentType\":" +
-            std::to_string(quantize ? attribute.quantizedType : attribute.componentType);
-        if (quantize)
-        {
-            text += ",\"normalized\":true";
-        }
-        return text + ",\"count\":" + std::to_string(vertices.count()) + ",\"type\":\"" +
-               attribute.type + "\"";
-    }
-
-    std::string json(const std::array<std::string, 3>& min,
-                     const std::array<std::string, 3>& max) const
-    {
-        const auto list = [](const std::array<std::string, 3>& values)
-        { return "[" + values[0] + "," + values[1] + "," + values[2] + "]"; };
-        std::string text = "{\"asset\":{\"version\":\"2.0\",\"generator\":\"tubesweep-mesh\"},";
-        if (quantize)
-        {
-            text += "\"extensionsUsed\":[\"KHR_mesh_quantization\"],"
-                    "\"extensionsRequired\":[\"KHR_mesh_quantization\"],";
-        }
-        text +=
-            "\"scene\":0,\"scenes\":[{\"nodes\":[0]}],\"nodes\":[{\"name\":" + jsonString(name) +
-            ",\"mesh\":0";
-        if (quantize)
-        {
-            const std::string s = number(halfSize);
-            text += ",\"translation\":" +
-                    list({number(centre[0]), number(centre[1]), number(centre[2])}) +
-                    ",\"scale\":" + list({s, s, s});
-        }
-        text +=
-            "}],\"meshes\":[{\"name\":" + jsonString(name) + ",\"primitives\":[{\"attributes\":{";
-        std::string accessors;
-        const int used = uv ? 3 : 2;
-        for (int i = 0; i < used; ++i)
-        {
-            text +=
-                (i ? ",\"" : "\"") + std::string(attributes[i].name) + "\":" + std::to_string(i);
-            accessors += accessor(attributes[i]) +
-                         (i == 0 ? ",\"min\":" + list(min) + ",\"max\":" + list(max) : "") + "},";
-        }
-        accessors += "{\"bufferView\":1,\"componentType\":" +
-                     std::to_string(shortIndices ? uint16Type : uint32Type) +
-                     ",\"count\":" + std::to_string(layout.triangleCount() * 3) +
-                     ",\"type\":\"SCALAR\"}";
-        text += "},\"indices\":" + std::to_string(used) + ",\"mode\":4}]}]";
-        text += ",\"buffers\":[{\"byteLength\":" + std::to_string(binaryBytes()) + "}]";
-        text += ",\"bufferViews\":[{\"buffer\":0,\"byteLength\":" +
-                std::to_string(vertexBufferBytes()) + ",\"byteStride\":" + std::to_string(stride) +
-                ",\"target\":34962},{\"buffer\":0,\"byteOffset\":" +
-                std::to_string(vertexBufferBytes()) +
-                ",\"byteLength\":" + std::to_string(indexBytes()) + ",\"target\":34963}]";
-        return text + ",\"accessors\":[" + accessors + "]}";
+        return {name,
+                std::to_string(vertices.count()),
+                std::to_string(layout.triangleCount() * 3),
+                offset == 0 ? "" : std::to_string(offset),
+                std::to_string(vertexBufferBytes()),
+                std::to_string(offset + vertexBufferBytes()),
+                std::to_string(indexBytes()),
+                shortIndices,
+                min,
+                max,
+                {number(centre[0]), number(centre[1]), number(centre[2])},
+                number(halfSize)};
     }
 
     OutputFile& out;
@@ -531,6 +626,80 @@ private:
     Box written; // of the positions as stored, for the accessor's bounds
     std::uint64_t jsonBytes = 0;
     std::vector<Vector3> loopStart; // a closed loop's ring 0's normals, for its seam at u = 1
+    const bool body;
+};
+
+// One mesh a body, each under a node of its own in the one scene: the JSON's region is sized
+// for every body's name with the widest numbers, and written over at the end.
+class GlbRunWriter : public RunWriter
+{
+public:
+    GlbRunWriter(OutputFile& out, const MeshStyle& style) : out(out), style(style) {}
+
+    bool namesFirst() const override { return true; }
+
+    void begin(const std::vector<std::string>& names) override
+    {
+        const std::array<std::string, 3> widest = {widestDouble, widestDouble, widestDouble};
+        std::vector<MeshEntry> widestMeshes;
+        for (std::size_t m = 0; m < names.size(); ++m)
+        {
+            widestMeshes.push_back({names[m], widestCount, widestCount, m == 0 ? "" : widestCount,
+                                    widestCount, widestCount, widestCount, false, widest, widest,
+                                    widest, widestDouble});
+        }
+        jsonBytes =
+            padded(json(widestMeshes, widestCount, stride(), style.quantize, style.uv).size());
+        putFileHeader(out, 0, jsonBytes);
+        putBinaryHeader(out, 0);
+    }
+
+    std::unique_ptr<MeshWriter> body(OutputFile& part, const TubeShape& shape) const override
+    {
+        return std::make_unique<GlbWriter>(part, shape, style, true);
+    }
+
+    void copy(std::string_view block) override { out.write(block); }
+
+    void admit(const TubeLayout& layout) override
+    {
+        admittedBytes += binaryBytesOf({layout, style.uv}, stride());
+        checkLimit(fileBytes, fileHeaderBytes + 2 * chunkHeaderBytes + jsonBytes + admittedBytes,
+                   out.name());
+    }
+
+    void finish(std::unique_ptr<MeshWriter> body) override
+    {
+        const auto& mesh = static_cast<const GlbWriter&>(*body);
+        meshes.push_back(mesh.writtenEntry(binaryBytes));
+        binaryBytes += mesh.binaryBytes();
+    }
+
+    void end() override
+    {
+        writeJson(out,
+                  json(meshes, std::to_string(binaryBytes), stride(), style.quantize, style.uv),
+                  jsonBytes);
+        char lengths[4];
+        putUint32(lengths, totalBytes());
+        out.writeAt(8, std::string_view(lengths, 4));
+        putUint32(lengths, binaryBytes);
+        out.writeAt(fileHeaderBytes + chunkHeaderBytes + jsonBytes, std::string_view(lengths, 4));
+    }
+
+private:
+    std::uint64_t stride() const { return vertexBytes[style.quantize][style.uv]; }
+    std::uint64_t totalBytes() const
+    {
+        return fileHeaderBytes + 2 * chunkHeaderBytes + jsonBytes + binaryBytes;
+    }
+
+    OutputFile& out;
+    const MeshStyle style;
+    std::uint64_t jsonBytes = 0;
+    std::uint64_t binaryBytes = 0;   // of the bodies written so far
+    std::uint64_t admittedBytes = 0; // with the one being copied
+    std::vector<MeshEntry> meshes;
 };
 
 } // namespace
@@ -539,4 +708,9 @@ std::unique_ptr<MeshWriter> makeGlbWriter(OutputFile& out, const TubeShape& shap
                                           const MeshStyle& style)
 {
     return std::make_unique<GlbWriter>(out, shape, style);
+}
+
+std::unique_ptr<RunWriter> makeGlbRunWriter(OutputFile& out, const MeshStyle& style)
+{
+    return std::make_unique<GlbRunWriter>(out, style);
 }

@@ -8,12 +8,16 @@
 // Each defined in its own file, StlWriter.cpp and so on; only the table calls them.
 std::unique_ptr<MeshWriter> makeStlWriter(OutputFile& out, const TubeShape& shape,
                                           const MeshStyle& style);
+std::unique_ptr<RunWriter> makeStlRunWriter(OutputFile& out, const MeshStyle& style);
 std::unique_ptr<MeshWriter> makeObjWriter(OutputFile& out, const TubeShape& shape,
                                           const MeshStyle& style);
+std::unique_ptr<RunWriter> makeObjRunWriter(OutputFile& out, const MeshStyle& style);
 std::unique_ptr<MeshWriter> makePlyWriter(OutputFile& out, const TubeShape& shape,
                                           const MeshStyle& style);
+std::unique_ptr<RunWriter> makePlyRunWriter(OutputFile& out, const MeshStyle& style);
 std::unique_ptr<MeshWriter> makeGlbWriter(OutputFile& out, const TubeShape& shape,
                                           const MeshStyle& style);
+std::unique_ptr<RunWriter> makeGlbRunWriter(OutputFile& out, const MeshStyle& style);
 
 namespace
 {
@@ -54,23 +58,23 @@ const std::vector<MeshFormat>& meshFormats()
 {
     static const std::vector<MeshFormat> formats = {
         {"stl", "STL", "binary STL", "positions; each facet has its own normal", true, false, false,
-         false, makeStlWriter},
+         false, makeStlWriter, makeStlRunWriter},
         {"obj", "OBJ", "Wavefront OBJ (text)",
          "each position once; the surface's own normals and, with --uv, texture coordinates,\n"
          "indexed apart: at a crease (a joint, a cap's rim, a profile's corner) and at the seam\n"
          "each side has its own",
-         false, true, true, false, makeObjWriter},
+         false, true, true, false, makeObjWriter, makeObjRunWriter},
         {"ply", "PLY", "binary little-endian PLY",
          "one vertex a position, its normal the mean of the surfaces that meet there; with --uv\n"
          "texture coordinates on each face's corners (texcoord), as a seam's vertex has two;\n"
          "Blender's PLY importer skips these: write OBJ for textures in Blender",
-         true, true, true, false, makePlyWriter},
+         true, true, true, false, makePlyWriter, makePlyRunWriter},
         {"glb", "GLB", "binary glTF 2.0",
-         "one indexed mesh under one node and one scene, 16-bit indices up to 65535 vertices;\n"
-         "one index for every attribute, so the caps' rims, the --uv seam and a profile's\n"
-         "corners have vertices of their own (one solid once welded by position); at a joint\n"
-         "the normal is the mean",
-         false, true, true, true, makeGlbWriter},
+         "one indexed mesh a path, each under a node in one scene, 16-bit indices up to 65535\n"
+         "vertices a mesh; one index for every attribute, so the caps' rims, the --uv seam and a\n"
+         "profile's corners have vertices of their own (one solid once welded by position); at a\n"
+         "joint the normal is the mean",
+         false, true, true, true, makeGlbWriter, makeGlbRunWriter},
     };
     return formats;
 }

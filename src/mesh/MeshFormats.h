@@ -22,6 +22,8 @@ struct MeshFormat
     bool quantization;       // --quantize is allowed
     std::unique_ptr<MeshWriter> (*makeWriter)(OutputFile& out, const TubeShape& shape,
                                               const MeshStyle& style);
+    // For a file of several paths.
+    std::unique_ptr<RunWriter> (*makeRunWriter)(OutputFile& out, const MeshStyle& style);
 };
 
 const std::vector<MeshFormat>& meshFormats();

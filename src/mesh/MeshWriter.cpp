@@ -1,4 +1,4 @@
-// The one message for a mesh too large for its format.
+// The one message for a mesh too large for its format, and the one name of a body.
 #include "mesh/MeshWriter.h"
 
 #include "mesh/Errors.h"
@@ -12,4 +12,12 @@ void checkLimit(const FormatLimit& limit, std::uint64_t count, const std::string
                                ", this mesh has " + std::to_string(count) + "; write " +
                                limit.instead);
     }
+}
+
+std::string bodyName(const std::string& pathName, std::size_t part)
+{
+    const std::string name = pathName == "--demo"    ? "demo"
+                             : pathName == "<stdin>" ? "stdin"
+                                                     : pathName.substr(pathName.rfind('/') + 1);
+    return name + "#" + std::to_string(part);
 }

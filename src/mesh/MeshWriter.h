@@ -5,7 +5,9 @@
 #include "mesh/TubeSweep.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct MeshFormat;
@@ -28,6 +30,7 @@ struct TubeShape
     Vector3 startCapNormal;      // back along the path's first segment
     Vector3 endCapNormal;        // along its last
     const std::string& pathName; // as messages name the path: a file, "<stdin>" or "--demo"
+    std::size_t pathPart = 0;    // among the paths of its file, from 0
 };
 
 // The surface's normals at a ring's points, one list for each side the ring has; both empty for
@@ -56,6 +59,37 @@ public:
     virtual void ring(std::uint64_t index, const TubeRing& ring, const RingNormals& normals) = 0;
     virtual void end() = 0;
 };
+
+class OutputFile;
+
+// What a file of several paths holds besides each path's body: a header with totals, written
+// first and filled in at the end, and whatever follows the last body. Each body is written by a
+// writer of its own into a part of the file held in memory, on any thread; the parts are copied
+// into OUT in input order, so the file is the same however many threads write them.
+class RunWriter
+{
+public:
+    virtual ~RunWriter() = default;
+    // Whether begin() must know every body's name: a header that lists them.
+    virtual bool namesFirst() const { return false; }
+    // `names` as bodyName() gives them, with namesFirst(); empty otherwise.
+    virtual void begin(const std::vector<std::string>& names) = 0;
+    // The writer of one body into `part`; safe to call on any thread.
+    virtual std::unique_ptr<MeshWriter> body(OutputFile& part, const TubeShape& shape) const = 0;
+    // Before a byte of a body is copied, in input order: its counts added to the totals; throws
+    // FormatLimitError naming OUT where the format cannot count them.
+    virtual void admit(const TubeLayout& layout) = 0;
+    // A body's part, a block at a time in order, into OUT.
+    virtual void copy(std::string_view block) = 0;
+    // Once its last block is copied: what only the written body knows (OBJ's lines, a mesh's
+    // bounds). It may keep the body's writer for end().
+    virtual void finish(std::unique_ptr<MeshWriter> body) = 0;
+    virtual void end() = 0;
+};
+
+// A body's name as a viewer lists it: the path's file without its folders ("stdin" for standard
+// input, "demo" for --demo), '#' and the path's place in that file, from 0.
+std::string bodyName(const std::string& pathName, std::size_t part);
 
 // A count field of a format, and what to write instead when a mesh needs more.
 struct FormatLimit

@@ -7,23 +7,60 @@
 #include "mesh/TubeTexture.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace
 {
 
+// A face's corner as a face line names it, counted from 0.
+struct Indices
+{
+    std::uint64_t vertex, texture, normal;
+};
+
+// A face line, its corners counted from `first`.
+char* putFace(char* text, const Indices (&corners)[3], const Indices& first, bool uv)
+{
+    text = putText(text, "f");
+    for (const Indices& corner : corners)
+    {
+        text = putNumber(putText(text, " "), first.vertex + corner.vertex + 1);
+        text = putText(text, uv ? "/" : "//");
+        if (uv)
+        {
+            text = putText(putNumber(text, first.texture + corner.texture + 1), "/");
+        }
+        text = putNumber(text, first.normal + corner.normal + 1);
+    }
+    return putText(text, "\n");
+}
+
+// In a body's part a face is held as this byte, which no line of text holds, and its corners'
+// Indices, until the part is copied after the bodies before it and its lines' numbers are known.
+constexpr char heldFace = '\0';
+constexpr std::size_t heldFaceBytes = 1 + sizeof(Indices[3]);
+// The longest face line: three corners of three 20-digit numbers.
+constexpr std::size_t widestFace = 256;
+constexpr const char* fileHeader = "# tubesweep-mesh\n";
+
 class ObjWriter : public MeshWriter
 {
 public:
-    ObjWriter(OutputFile& out, const TubeShape& shape, bool uv)
+    // A body of a file of several paths starts with its object's name and holds its faces back.
+    ObjWriter(OutputFile& out, const TubeShape& shape, bool uv, bool body = false)
         : out(out), layout(shape.layout), texture(shape), uv(uv),
           creases(layout.section &&
                   std::find(layout.section->creased.begin(), layout.section->creased.end(), true) !=
                       layout.section->creased.end()),
-          capNormals{shape.startCapNormal, shape.endCapNormal}
+          capNormals{shape.startCapNormal, shape.endCapNormal}, body(body),
+          name(body ? bodyName(shape.pathName, shape.pathPart) : "")
     {
     }
 
-    void begin() override { out.write("# tubesweep-mesh\n"); }
+    void begin() override { out.write(body ? "o " + name + "\n" : fileHeader); }
+
+    // The lines of each kind that the body wrote.
+    Indices lineCounts() const { return {layout.vertexCount(), textures, normalLines}; }
 
     void ring(std::uint64_t index, const TubeRing& ring, const RingNormals& normals) override
     {
@@ -75,12 +112,6 @@ private:
     {
         std::uint64_t incoming = 0, outgoing = 0, texture = 0;
         std::uint64_t incomingFaces = 0, outgoingFaces = 0;
-    };
-
-    // A face's corner as a face line names it, counted from 0.
-    struct Indices
-    {
-        std::uint64_t vertex, texture, normal;
     };
 
     // The normals of both sides, once when they are the same (no crease), and the ring's texture
@@ -191,20 +222,17 @@ private:
         ++textures;
     }
 
-    void triangle(std::initializer_list<Indices> corners)
+    void triangle(const Indices (&corners)[3])
     {
-        char* text = putText(out.reserve(256), "f");
-        for (const Indices& corner : corners)
+        if (body)
         {
-            text = putNumber(putText(text, " "), corner.vertex + 1);
-            text = putText(text, uv ? "/" : "//");
-            if (uv)
-            {
-                text = putText(putNumber(text, corner.texture + 1), "/");
-            }
-            text = putNumber(text, corner.normal + 1);
+            char* record = out.reserve(heldFaceBytes);
+            record[0] = heldFace;
+            std::memcpy(record + 1, corners, sizeof corners);
+            out.advance(heldFaceBytes);
+            return;
         }
-        out.advanceTo(putText(text, "\n"));
+        out.advanceTo(putFace(out.reserve(widestFace), corners, {0, 0, 0}, uv));
     }
 
     OutputFile& out;
@@ -217,6 +245,55 @@ private:
     std::uint64_t textures = 0;
     SideIndices loopStart; // ring 0's normals on the side from the loop's last ring
     SideIndices previous, current;
+    const bool body;
+    const std::string name;
+};
+
+// One object a body, its faces' line numbers counted on from the bodies before it.
+class ObjRunWriter : public RunWriter
+{
+public:
+    ObjRunWriter(OutputFile& out, bool uv) : out(out), uv(uv) {}
+
+    void begin(const std::vector<std::string>&) override { out.write(fileHeader); }
+
+    std::unique_ptr<MeshWriter> body(OutputFile& part, const TubeShape& shape) const override
+    {
+        return std::make_unique<ObjWriter>(part, shape, uv, true);
+    }
+
+    void copy(std::string_view block) override
+    {
+        while (!block.empty())
+        {
+            const auto held = block.find(heldFace);
+            out.write(block.substr(0, held));
+            if (held == std::string_view::npos)
+            {
+                return;
+            }
+            Indices corners[3];
+            std::memcpy(corners, block.data() + held + 1, sizeof corners);
+            out.advanceTo(putFace(out.reserve(widestFace), corners, first, uv));
+            block.remove_prefix(held + heldFaceBytes);
+        }
+    }
+
+    void admit(const TubeLayout&) override {}
+
+    void finish(std::unique_ptr<MeshWriter> body) override
+    {
+        const Indices counts = static_cast<const ObjWriter&>(*body).lineCounts();
+        first = {first.vertex + counts.vertex, first.texture + counts.texture,
+                 first.normal + counts.normal};
+    }
+
+    void end() override {}
+
+private:
+    OutputFile& out;
+    const bool uv;
+    Indices first = {0, 0, 0}; // the lines the bodies before wrote
 };
 
 } // namespace
@@ -225,4 +302,9 @@ std::unique_ptr<MeshWriter> makeObjWriter(OutputFile& out, const TubeShape& shap
                                           const MeshStyle& style)
 {
     return std::make_unique<ObjWriter>(out, shape, style.uv);
+}
+
+std::unique_ptr<RunWriter> makeObjRunWriter(OutputFile& out, const MeshStyle& style)
+{
+    return std::make_unique<ObjRunWriter>(out, style.uv);
 }

@@ -12,6 +12,7 @@
 #include "mesh/Warnings.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
@@ -96,6 +97,28 @@ double parseTwist(const std::string& text)
     return *value;
 }
 
+float parseMinRadius(const std::string& text)
+{
+    const std::optional<double> value = parseAtLeast(text, 0);
+    if (!value || *value < smallestRadius())
+    {
+        throw UsageError("--min-radius needs a number of at least " +
+                         shortNumber(smallestRadius()) + ", not '" + text + "'");
+    }
+    return static_cast<float>(*value);
+}
+
+unsigned parseJobs(const std::string& text)
+{
+    unsigned value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < 1 || value > 1024)
+    {
+        throw UsageError("--jobs needs a whole number from 1 to 1024, not '" + text + "'");
+    }
+    return value;
+}
+
 int parseSides(const std::string& text)
 {
     int value = 0;
@@ -137,6 +160,10 @@ const OptionRule optionRules[] = {
     {"--recentre", nullptr, false, [](Options& o, const std::string&) { o.recentre = true; }},
     {"--report", nullptr, true, [](Options& o, const std::string& v) { o.report = v; }},
     {"--strict", nullptr, false, [](Options& o, const std::string&) { o.strict = true; }},
+    {"--jobs", "-j", true, [](Options& o, const std::string& v) { o.jobs = parseJobs(v); }},
+    {"--swc", nullptr, false, [](Options& o, const std::string&) { o.swc = true; }},
+    {"--min-radius", nullptr, true,
+     [](Options& o, const std::string& v) { o.minRadius = parseMinRadius(v); }},
 };
 
 const OptionRule& ruleFor(const std::string& spelled)
@@ -230,18 +257,31 @@ void checkRunnable(Options& options, const std::vector<std::string>& operands)
             throw UsageError("--demo takes no PATHFILE");
         }
     }
-    else if (operands.size() != 1)
+    else if (operands.empty())
     {
-        throw UsageError(operands.empty() ? "no PATHFILE: give one, - for standard input, or --demo"
-                                          : "more than one PATHFILE");
+        throw UsageError("no PATHFILE: give one, - for standard input, or --demo");
     }
-    else
+    options.pathFiles = operands;
+    if (options.tube.closed && (options.swc || std::any_of(operands.begin(), operands.end(),
+                                                           [&](const std::string& name)
+                                                           { return readsSwc(options, name); })))
     {
-        options.pathFile = operands.front();
+        throw UsageError("--closed cannot close an SWC tree");
     }
 }
 
 } // namespace
+
+bool readsSwc(const Options& options, const std::string& pathFile)
+{
+    const auto dot = pathFile.rfind('.');
+    std::string extension = dot == std::string::npos ? "" : pathFile.substr(dot + 1);
+    for (char& c : extension)
+    {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return options.swc || extension == "swc";
+}
 
 void checkOutput(Options& options)
 {
@@ -293,15 +333,32 @@ Options parseOptions(int argc, char** argv)
 
 std::string helpText()
 {
-    return R"(Usage: tubesweep-mesh [options] -o OUT PATHFILE
+    return R"(Usage: tubesweep-mesh [options] -o OUT PATHFILE...
        tubesweep-mesh [options] -o OUT --demo
 
-Sweeps a regular polygon, or a profile from a file, along a path into a closed tube and writes
-it as a mesh.
+Sweeps a regular polygon, or a profile from a file, along each path into a closed tube and
+writes them as one mesh.
 
 PATHFILE (or - for standard input) holds one point a line, "x y z" or "x y z radius",
 separated by spaces, tabs or commas; blank lines and lines that start with # are skipped.
+A line that starts with > ends one path and starts the next; the rest of it is skipped.
 --demo sweeps the demo's own spiral and circle instead.
+
+A PATHFILE named .swc (in any case), or any with --swc, is a neuron in SWC, NeuroMorpho's
+form: "id type x y z radius parent" a line, parent -1 at a root, type 1 the soma, points in
+any order. Each unbranched section, from a root, a branch point or the soma to the next
+branch point or tip, is a tube that starts at its parent's point (with the parent's radius,
+or its own where the parent is the soma); sections overlap at branch points. A soma of one
+point, or of NeuroMorpho's three (the centre and two points its radius away along y), is a
+ball of its radius; any other soma is the tube of its points.
+
+Each path is a closed body of its own in OUT, in the order read: STL and PLY hold the bodies
+one after another, OBJ an object a body and a .glb a mesh a body, named after the path's
+file and its place there from 0 ("helix.txt#0", "neuron.swc#3"). The paths are swept on
+--jobs threads into parts held in memory and copied into OUT in order, so OUT is the same
+for any number of jobs; only the paths in flight are held, and a long path streams. The
+counts in the header come at the end: several paths need an OUT that can be written over,
+not a FIFO; a .glb, whose header names every mesh, reads all its paths first.
 
 Options:
   -o OUT, --output OUT
@@ -347,14 +404,22 @@ Options:
                else an arc of rings, else a ball of rings about the joint point, where
                the tube overlaps itself and a warning names the line
   --recentre   move the mesh to a local origin first, and say by how much: for paths
-               far from the origin, where float output cannot keep a small radius
+               far from the origin, where float output cannot keep a small radius;
+               one path only
   --report FILE
                list every place where the tube cuts itself in FILE, a line each: kind
                (ball: a ball joint; near: the tube passes within its radii of a part of
                itself more than pi radii away along the path), lines, the other part's
                lines, the distance between the path's parts; the first few are warned
-               about in any case. FILE is replaced as OUT is, once complete
+               about in any case; one path only. FILE is replaced as OUT is, once
+               complete
   --strict     a place where the tube cuts itself is an error (status 2): no mesh
+  -j N, --jobs N
+               sweep N paths at once, 1 to 1024 (default: one a core)
+  --swc        read every PATHFILE as SWC
+  --min-radius R
+               raise SWC radii below R to R, with one warning counting them (default:
+               the file's smallest positive radius, so only radii of 0 are raised)
   --uv         texture coordinates in )" +
            formatNames(&MeshFormat::textureCoordinates, "and") + R"(: u along the path, v round it
   --quantize   a smaller )" +

@@ -14,7 +14,10 @@ struct Options
 {
     bool help = false;
     bool demo = false;
-    std::string pathFile; // "-" for standard input
+    std::vector<std::string> pathFiles; // in order; "-" for standard input
+    bool swc = false;                   // every PATHFILE is SWC, whatever its extension
+    std::optional<float> minRadius;     // SWC radii below it are raised to it
+    unsigned jobs = 0;                  // threads sweeping paths; 0 for one a core
     std::string out;
     std::optional<float> radius;
     std::optional<int> sides;
@@ -24,6 +27,9 @@ struct Options
     bool strict = false;
     TubeOptions tube;
 };
+
+// Whether a PATHFILE is read as SWC: with --swc, or by its extension, in any case.
+bool readsSwc(const Options& options, const std::string& pathFile);
 
 // Throws UsageError for anything that cannot be run.
 Options parseOptions(int argc, char** argv);

@@ -2,10 +2,16 @@
 #include "mesh/OutputFile.h"
 
 #include <cstring>
+#include <stdexcept>
 #include <utility>
 
 OutputFile::OutputFile(std::string path)
-    : path(std::move(path)), destination(this->path), buffer(new char[blockSize])
+    : path(std::move(path)), destination(std::in_place, this->path), buffer(new char[blockSize])
+{
+}
+
+OutputFile::OutputFile(std::string path, BlockSink& sink)
+    : path(std::move(path)), sink(&sink), buffer(new char[blockSize])
 {
 }
 
@@ -22,6 +28,11 @@ void OutputFile::write(std::string_view text)
 
 void OutputFile::handOver()
 {
+    if (sink)
+    {
+        flush();
+        return;
+    }
     finishWriting();
     if (!writing)
     {
@@ -32,7 +43,7 @@ void OutputFile::handOver()
     used = 0;
     // Deferred where no thread can be had: then written as the next block is handed over.
     written = std::async(std::launch::async | std::launch::deferred,
-                         [this, bytes] { destination.write(writing.get(), bytes); });
+                         [this, bytes] { destination->write(writing.get(), bytes); });
 }
 
 void OutputFile::finishWriting()
@@ -46,18 +57,35 @@ void OutputFile::finishWriting()
 void OutputFile::flush()
 {
     finishWriting();
-    destination.write(buffer.get(), used);
+    if (sink)
+    {
+        if (used > 0)
+        {
+            sink->take(buffer.get(), used);
+        }
+    }
+    else
+    {
+        destination->write(buffer.get(), used);
+    }
     used = 0;
 }
 
 void OutputFile::writeAt(std::uint64_t offset, std::string_view bytes)
 {
+    if (!destination)
+    {
+        throw std::logic_error("a part of " + path + " held in memory takes no writeAt");
+    }
     flush();
-    destination.writeAt(offset, bytes.data(), bytes.size());
+    destination->writeAt(offset, bytes.data(), bytes.size());
 }
 
 void OutputFile::commit()
 {
     flush();
-    destination.commit();
+    if (destination)
+    {
+        destination->commit();
+    }
 }

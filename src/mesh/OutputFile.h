@@ -10,8 +10,17 @@
 #include <cstdint>
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+
+// Where the blocks of a mesh held in memory go as they fill: a path's chunk of a file of several.
+class BlockSink
+{
+public:
+    virtual ~BlockSink() = default;
+    virtual void take(const char* data, std::size_t bytes) = 0;
+};
 
 class OutputFile
 {
@@ -20,6 +29,9 @@ public:
     // is a POSIX symbolic link, beside the file it leads to; throws IoError. Going uncommitted,
     // it removes the temporary file.
     explicit OutputFile(std::string path);
+    // A part of OUT held in memory, each block handed to `sink` as it fills and at commit();
+    // `path` only names OUT in messages. It takes no writeAt().
+    OutputFile(std::string path, BlockSink& sink);
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
 
@@ -44,20 +56,23 @@ public:
 
     // OUT, as messages name it.
     const std::string& name() const { return path; }
+    // Whether writeAt() can reach back: not into a FIFO or a device, nor a part in memory.
+    bool canWriteAt() const { return destination && !destination->straightInto(); }
 
     // Everything to disk, then the move over OUT, whose POSIX permission bits the new file
     // keeps; throws IoError.
     void commit();
 
 private:
-    // The full buffer written while the other one fills.
+    // The full buffer written while the other one fills; a part in memory hands it on at once.
     void handOver();
     // The block being written finished (its failure thrown), then the buffer written.
     void flush();
     void finishWriting();
 
     std::string path;
-    platformFiles::Destination destination;
+    std::optional<platformFiles::Destination> destination; // none for a part in memory
+    BlockSink* sink = nullptr;
     std::unique_ptr<char[]> buffer;
     std::unique_ptr<char[]> writing; // the block being written, made at the first hand-over
     std::size_t used = 0;

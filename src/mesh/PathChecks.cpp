@@ -88,7 +88,7 @@ void checkPath(SweepPath& path, bool closed, Warnings& warnings)
     const std::vector<std::uint64_t> merged = mergeShortSegments(path, closed);
     if (!merged.empty())
     {
-        warnings.warn("paths with segments far shorter than the radius", path.name,
+        warnings.warn("paths with segments far shorter than the radius", path.whole(),
                       "segments far shorter than the radius (under " +
                           shortNumber(shortSegmentRadii) + " of it) end at " + linesOf(merged) +
                           "; each such point is merged into the one before");
@@ -96,11 +96,12 @@ void checkPath(SweepPath& path, bool closed, Warnings& warnings)
     const std::size_t n = path.size();
     if (n < 2)
     {
-        throw InputError(path.name + ": fewer than two distinct points");
+        throw InputError(path.whole() + ": fewer than two distinct points");
     }
     if (closed && onOneLine(path))
     {
-        throw InputError(path.name + ": a closed path needs three points that are not on one line");
+        throw InputError(path.whole() +
+                         ": a closed path needs three points that are not on one line");
     }
 }
 
@@ -127,7 +128,8 @@ void reportCutPlaces(const SweepPath& path, const std::vector<CutPlace>& places,
     }
     if (rules.strict && !places.empty())
     {
-        throw InputError(path.name + ": the tube cuts itself at " + std::to_string(places.size()) +
+        throw InputError(path.whole() + ": the tube cuts itself at " +
+                         std::to_string(places.size()) +
                          (places.size() == 1 ? " place" : " places") + "; --strict writes no mesh");
     }
 }

@@ -85,7 +85,7 @@ void checkMagnitudes(const SweepPath& path, double reach, Warnings& warnings)
     }
     if (!imprecise.empty())
     {
-        warnings.warn("paths too far from the origin for float output", path.name,
+        warnings.warn("paths too far from the origin for float output", path.whole(),
                       "float output cannot keep the tube's radius at the coordinates of " +
                           linesOf(imprecise) + " (its spacing there is up to " +
                           shortNumber(worstSpacing) +

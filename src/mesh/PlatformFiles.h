@@ -57,6 +57,8 @@ public:
     void writeAt(std::uint64_t offset, const char* data, std::size_t bytes);
     // Everything to disk, then the move over OUT.
     void commit();
+    // Whether OUT is written straight into, where writeAt() may not reach back.
+    bool straightInto() const { return temporary.empty(); }
 
 private:
     std::string out;

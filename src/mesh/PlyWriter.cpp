@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "binary PLY is written in host order");
 
@@ -17,37 +18,61 @@ namespace
 // so binary STL cannot hold such a mesh either.
 constexpr FormatLimit vertexIndices = {"vertices", "PLY", uint32Most, "OBJ or ASCII STL"};
 
+// The header with both counts; `padding` spaces end its comment line, so that a header written
+// before the counts are known can be written over with them.
+std::string header(bool ascii, bool uv, std::uint64_t vertices, std::uint64_t faces,
+                   std::size_t padding = 0)
+{
+    std::string text = "ply\nformat ";
+    text += ascii ? "ascii" : "binary_little_endian";
+    text += " 1.0\ncomment tubesweep-mesh" + std::string(padding, ' ') + "\nelement vertex " +
+            std::to_string(vertices) +
+            "\nproperty float x\nproperty float y\nproperty float z\n"
+            "property float nx\nproperty float ny\nproperty float nz\n"
+            "element face " +
+            std::to_string(faces) + "\nproperty list uchar uint vertex_indices\n";
+    if (uv)
+    {
+        text += "property list uchar float texcoord\n";
+    }
+    return text + "end_header\n";
+}
+
 class PlyWriter : public WeldedWriter
 {
 public:
-    PlyWriter(OutputFile& out, const TubeShape& shape, bool uv, bool ascii)
-        : WeldedWriter(shape, uv), out(out), ascii(ascii)
+    // A body of a file of several paths writes its vertices only; its faces come after every
+    // body's vertices, through faces().
+    PlyWriter(OutputFile& out, const TubeShape& shape, bool uv, bool ascii, bool body = false)
+        : WeldedWriter(shape, uv), out(out), ascii(ascii), body(body)
     {
     }
 
     void begin() override
     {
-        checkLimit(vertexIndices, layout.vertexCount(), out.name());
-        std::string text = "ply\nformat ";
-        text += ascii ? "ascii" : "binary_little_endian";
-        text +=
-            " 1.0\ncomment tubesweep-mesh\nelement vertex " + std::to_string(layout.vertexCount()) +
-            "\nproperty float x\nproperty float y\nproperty float z\n"
-            "property float nx\nproperty float ny\nproperty float nz\n"
-            "element face " +
-            std::to_string(layout.triangleCount()) + "\nproperty list uchar uint vertex_indices\n";
-        if (uv)
+        if (!body)
         {
-            text += "property list uchar float texcoord\n";
+            checkLimit(vertexIndices, layout.vertexCount(), out.name());
+            out.write(header(ascii, uv, layout.vertexCount(), layout.triangleCount()));
         }
-        out.write(text + "end_header\n");
     }
 
     void end() override
     {
-        layout.allTriangles([this](const Corner& a, const Corner& b, const Corner& c)
-                            { triangle(a, b, c); });
+        if (!body)
+        {
+            faces(out, 0);
+        }
     }
+
+    // Every face, its corners' indices counted from `firstVertex`.
+    void faces(OutputFile& into, std::uint64_t firstVertex) const
+    {
+        layout.allTriangles([&](const Corner& a, const Corner& b, const Corner& c)
+                            { triangle(into, firstVertex, a, b, c); });
+    }
+
+    const TubeLayout& bodyLayout() const { return layout; }
 
 private:
     void vertex(const Vector3& position, const Vector3& normal) override
@@ -69,10 +94,12 @@ private:
         out.advanceTo(putText(text, "\n"));
     }
 
-    void triangle(const Corner& a, const Corner& b, const Corner& c)
+    void triangle(OutputFile& into, std::uint64_t firstVertex, const Corner& a, const Corner& b,
+                  const Corner& c) const
     {
-        const std::uint32_t indices[] = {std::uint32_t(a.vertex), std::uint32_t(b.vertex),
-                                         std::uint32_t(c.vertex)};
+        const std::uint32_t indices[] = {std::uint32_t(firstVertex + a.vertex),
+                                         std::uint32_t(firstVertex + b.vertex),
+                                         std::uint32_t(firstVertex + c.vertex)};
         Texture textures[3];
         if (uv)
         {
@@ -82,7 +109,7 @@ private:
         }
         if (!ascii)
         {
-            char* record = out.reserve(38);
+            char* record = into.reserve(38);
             record[0] = 3;
             std::memcpy(record + 1, indices, 12);
             if (uv)
@@ -90,10 +117,10 @@ private:
                 record[13] = 6;
                 std::memcpy(record + 14, textures, 24);
             }
-            out.advance(uv ? 38 : 13);
+            into.advance(uv ? 38 : 13);
             return;
         }
-        char* text = putText(out.reserve(256), "3");
+        char* text = putText(into.reserve(256), "3");
         for (std::uint32_t index : indices)
         {
             text = putNumber(putText(text, " "), std::uint64_t(index));
@@ -106,11 +133,69 @@ private:
                 text = putNumber(putText(putNumber(putText(text, " "), at.u), " "), at.v);
             }
         }
-        out.advanceTo(putText(text, "\n"));
+        into.advanceTo(putText(text, "\n"));
     }
 
     OutputFile& out;
     const bool ascii;
+    const bool body;
+};
+
+// Every body's vertices, then every body's faces; the counts in the header are written over at
+// the end, in a header of the same length.
+class PlyRunWriter : public RunWriter
+{
+public:
+    PlyRunWriter(OutputFile& out, const MeshStyle& style)
+        : out(out), ascii(style.ascii), uv(style.uv)
+    {
+    }
+
+    void begin(const std::vector<std::string>&) override
+    {
+        out.write(header(ascii, uv, 0, 0, 2 * widestCount));
+    }
+
+    std::unique_ptr<MeshWriter> body(OutputFile& part, const TubeShape& shape) const override
+    {
+        return std::make_unique<PlyWriter>(part, shape, uv, ascii, true);
+    }
+
+    void copy(std::string_view block) override { out.write(block); }
+
+    void admit(const TubeLayout& layout) override
+    {
+        vertices += layout.vertexCount();
+        triangles += layout.triangleCount();
+        checkLimit(vertexIndices, vertices, out.name());
+    }
+
+    void finish(std::unique_ptr<MeshWriter> body) override { bodies.push_back(std::move(body)); }
+
+    void end() override
+    {
+        std::uint64_t firstVertex = 0;
+        for (const std::unique_ptr<MeshWriter>& body : bodies)
+        {
+            const auto& writer = static_cast<const PlyWriter&>(*body);
+            writer.faces(out, firstVertex);
+            firstVertex += writer.bodyLayout().vertexCount();
+        }
+        const std::size_t reserved = header(ascii, uv, 0, 0, 2 * widestCount).size();
+        const std::size_t used = header(ascii, uv, vertices, triangles).size();
+        out.writeAt(0, header(ascii, uv, vertices, triangles, reserved - used));
+    }
+
+private:
+    // Digits of the largest count, less the one a count of 0 has.
+    static constexpr std::size_t widestCount = 19;
+
+    OutputFile& out;
+    const bool ascii;
+    const bool uv;
+    std::uint64_t vertices = 0;
+    std::uint64_t triangles = 0;
+    std::vector<std::unique_ptr<MeshWriter>> bodies; // for their faces, after every vertex
 };
 
 } // namespace
@@ -119,4 +204,9 @@ std::unique_ptr<MeshWriter> makePlyWriter(OutputFile& out, const TubeShape& shap
                                           const MeshStyle& style)
 {
     return std::make_unique<PlyWriter>(out, shape, style.uv, style.ascii);
+}
+
+std::unique_ptr<RunWriter> makePlyRunWriter(OutputFile& out, const MeshStyle& style)
+{
+    return std::make_unique<PlyRunWriter>(out, style);
 }

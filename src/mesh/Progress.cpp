@@ -15,7 +15,7 @@ constexpr int lineWidth = barWidth + 7;
 } // namespace
 
 Progress::Progress(std::uint64_t total)
-    : total(total), enabled(platformFiles::standardErrorIsTerminal()),
+    : total(total), enabled(total > 0 && platformFiles::standardErrorIsTerminal()),
       start(std::chrono::steady_clock::now())
 {
 }

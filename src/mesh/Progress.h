@@ -8,7 +8,7 @@
 class Progress
 {
 public:
-    // Work counted in any unit, such as ring points.
+    // Work counted in any unit, such as ring points; none shows no bar.
     explicit Progress(std::uint64_t total);
     ~Progress();
     Progress(const Progress&) = delete;

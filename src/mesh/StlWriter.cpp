@@ -12,6 +12,8 @@ static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "binary STL is written 
 namespace
 {
 
+constexpr const char* textFooter = "endsolid tubesweep\n";
+
 constexpr FormatLimit binaryTriangles = {"triangles", "binary STL", uint32Most, "OBJ or ASCII STL"};
 
 Vector3 faceNormal(const Vector3& a, const Vector3& b, const Vector3& c)
@@ -39,25 +41,18 @@ class StlWriter : public MeshWriter
     }
 
 public:
-    StlWriter(OutputFile& out, const TubeLayout& layout, bool ascii)
-        : out(out), ascii(ascii), layout(layout)
+    // A body of a file of several paths writes its triangles only.
+    StlWriter(OutputFile& out, const TubeLayout& layout, bool ascii, bool body = false)
+        : out(out), ascii(ascii), body(body), layout(layout)
     {
     }
 
     void begin() override
     {
-        if (ascii)
+        if (!body)
         {
-            out.write("solid tubesweep\n");
-            return;
+            writeHeader(out, ascii, layout.triangleCount());
         }
-        checkLimit(binaryTriangles, layout.triangleCount(), out.name());
-        // Not "solid ...": readers take a binary file that starts so for text.
-        char header[84] = "binary STL from tubesweep-mesh";
-        const auto count = static_cast<std::uint32_t>(layout.triangleCount());
-        std::memcpy(header + 80, &count, 4);
-        std::memcpy(out.reserve(84), header, 84);
-        out.advance(84);
     }
 
     void ring(std::uint64_t index, const TubeRing& ring, const RingNormals&) override
@@ -89,10 +84,27 @@ public:
 
     void end() override
     {
+        if (ascii && !body)
+        {
+            out.write(textFooter);
+        }
+    }
+
+    // The text form's first line, or the binary form's 84 bytes with the count of triangles.
+    static void writeHeader(OutputFile& out, bool ascii, std::uint64_t triangles)
+    {
         if (ascii)
         {
-            out.write("endsolid tubesweep\n");
+            out.write("solid tubesweep\n");
+            return;
         }
+        checkLimit(binaryTriangles, triangles, out.name());
+        // Not "solid ...": readers take a binary file that starts so for text.
+        char header[84] = "binary STL from tubesweep-mesh";
+        const auto count = static_cast<std::uint32_t>(triangles);
+        std::memcpy(header + 80, &count, 4);
+        std::memcpy(out.reserve(84), header, 84);
+        out.advance(84);
     }
 
 private:
@@ -122,8 +134,52 @@ private:
 
     OutputFile& out;
     bool ascii;
+    bool body;
     TubeLayout layout;
     TubeRing previous;
+};
+
+// The bodies one after another in one solid, whose count of triangles is filled in at the end.
+class StlRunWriter : public RunWriter
+{
+public:
+    StlRunWriter(OutputFile& out, bool ascii) : out(out), ascii(ascii) {}
+
+    void begin(const std::vector<std::string>&) override { StlWriter::writeHeader(out, ascii, 0); }
+
+    std::unique_ptr<MeshWriter> body(OutputFile& part, const TubeShape& shape) const override
+    {
+        return std::make_unique<StlWriter>(part, shape.layout, ascii, true);
+    }
+
+    void copy(std::string_view block) override { out.write(block); }
+
+    void admit(const TubeLayout& layout) override
+    {
+        triangles += layout.triangleCount();
+        if (!ascii)
+        {
+            checkLimit(binaryTriangles, triangles, out.name());
+        }
+    }
+
+    void finish(std::unique_ptr<MeshWriter>) override {}
+
+    void end() override
+    {
+        if (ascii)
+        {
+            out.write(textFooter);
+            return;
+        }
+        const auto count = static_cast<std::uint32_t>(triangles);
+        out.writeAt(80, std::string_view(reinterpret_cast<const char*>(&count), 4));
+    }
+
+private:
+    OutputFile& out;
+    bool ascii;
+    std::uint64_t triangles = 0;
 };
 
 } // namespace
@@ -132,4 +188,9 @@ std::unique_ptr<MeshWriter> makeStlWriter(OutputFile& out, const TubeShape& shap
                                           const MeshStyle& style)
 {
     return std::make_unique<StlWriter>(out, shape.layout, style.ascii);
+}
+
+std::unique_ptr<RunWriter> makeStlRunWriter(OutputFile& out, const MeshStyle& style)
+{
+    return std::make_unique<StlRunWriter>(out, style.ascii);
 }

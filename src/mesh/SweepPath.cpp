@@ -103,10 +103,23 @@ std::string SweepPath::where(std::size_t index) const
     return lines[index] == 0 ? name : name + ":" + std::to_string(lines[index]);
 }
 
-SweepPath readPath(int fd, const std::string& name, float defaultRadius, Warnings& warnings)
+void readPaths(int fd, const std::string& name, float defaultRadius, Warnings& warnings,
+               const std::function<void(SweepPath&)>& each)
 {
     SweepPath path;
     path.name = name;
+    bool handedOn = false;
+    const auto endPath = [&]
+    {
+        if (path.size() > 0)
+        {
+            each(path);
+            handedOn = true;
+        }
+        path = SweepPath();
+        path.name = name;
+    };
+    std::size_t part = 0;
     const auto checkLength = [&](std::size_t bytes, std::uint64_t line)
     {
         if (bytes > maxLineBytes)
@@ -118,7 +131,15 @@ SweepPath readPath(int fd, const std::string& name, float defaultRadius, Warning
     const auto parse = [&](const char* first, const char* last, std::uint64_t line)
     {
         checkLength(static_cast<std::size_t>(last - first), line);
-        parseLine(first, last, line, path, defaultRadius, warnings);
+        const char* text = skipSeparators(first, last);
+        if (text != last && *text == pathSeparator)
+        {
+            part += path.size() > 0 ? 1 : 0;
+            endPath();
+            path.part = part;
+            return;
+        }
+        parseLine(text, last, line, path, defaultRadius, warnings);
     };
     std::string pending; // a line split across blocks
     std::vector<char> block(readBlock);
@@ -159,5 +180,25 @@ SweepPath readPath(int fd, const std::string& name, float defaultRadius, Warning
                              " (the file ends inside this line: cut short?)");
         }
     }
-    return path;
+    if (path.size() > 0 || !handedOn)
+    {
+        each(path);
+    }
+}
+
+SweepPath readPath(int fd, const std::string& name, float defaultRadius, Warnings& warnings)
+{
+    SweepPath only;
+    bool found = false;
+    readPaths(fd, name, defaultRadius, warnings,
+              [&](SweepPath& path)
+              {
+                  if (found)
+                  {
+                      throw InputError(path.where(0) + ": a second path, where one is read");
+                  }
+                  only = std::move(path);
+                  found = true;
+              });
+    return only;
 }

@@ -5,6 +5,7 @@
 #include "mesh/Vector3d.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@ class Warnings;
 struct SweepPath
 {
     std::string name;             // as messages name it
+    std::size_t part = 0;         // among the paths of its file, from 0
     std::vector<Vector3d> points; // as read, in double
     std::vector<float> radii;
     std::vector<std::uint64_t> lines; // 0 where a point comes from no file
@@ -30,13 +32,25 @@ struct SweepPath
     }
     // "name:line", or the name alone for a point of no line.
     std::string where(std::size_t index) const;
+    // The path as a message names it whole: its file, and for a file's later paths the line
+    // where it starts.
+    std::string whole() const { return part == 0 || size() == 0 ? name : where(0); }
 };
 
 // Reads one point a line from the file descriptor: "x y z" or "x y z radius", separated by
-// spaces, tabs or commas; blank lines and lines starting with '#' are skipped. A point equal to
-// the one before is dropped with a warning. Throws InputError on a line that gives no point or
-// is longer than maxLineBytes, and IoError when reading fails.
+// spaces, tabs or commas; blank lines and lines starting with '#' are skipped, and a line
+// starting with '>' ends one path and starts the next. A point equal to the one before is
+// dropped with a warning. Each path goes to `each` as soon as it ends; a path of no points is
+// skipped, unless the file has no other. Throws InputError on a line that gives no point or is
+// longer than maxLineBytes, and IoError when reading fails.
+void readPaths(int fd, const std::string& name, float defaultRadius, Warnings& warnings,
+               const std::function<void(SweepPath&)>& each);
+
+// The one path of a file: readPaths, with InputError naming the second path's line if any.
 SweepPath readPath(int fd, const std::string& name, float defaultRadius, Warnings& warnings);
+
+// Starts a line that ends one path of a file and starts the next.
+constexpr char pathSeparator = '>';
 
 // One point of a path, from a line of a file or any other source: x, y, z and, when `count` is
 // 4, its radius. A point equal to the one before is dropped with a warning. Throws InputError

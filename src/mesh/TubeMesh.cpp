@@ -37,8 +37,8 @@ void sweepTube(const SweepPath& path, const std::vector<Vector3>& contour, float
     TubeLayout layout = tubeLayout(stations, contour.size(), options);
     layout.seamShift = sweep.seamShift();
     const TubeShape shape = {
-        layout,   contour, contourRadius, sweep.startDirection() * -1.0f, sweep.endDirection(),
-        path.name};
+        layout,    contour,  contourRadius, sweep.startDirection() * -1.0f, sweep.endDirection(),
+        path.name, path.part};
     const auto writer = makeWriter(shape);
     TubeRing ring, next;
     if (writer->measuresFirst())
@@ -53,7 +53,7 @@ void sweepTube(const SweepPath& path, const std::vector<Vector3>& contour, float
     }
     writer->begin();
 
-    Progress progress(layout.rings * layout.sides);
+    Progress progress(options.progress ? layout.rings * layout.sides : 0);
     RingNormals sides;
     // Where the side before ring 0 starts: on a closed loop the last ring's centre, which the
     // sweep makes only at the end.

@@ -21,6 +21,7 @@ struct TubeOptions
     FrameSteering frame;
     MeshStyle style;
     const Section* section = nullptr; // a profile's loops and caps, or a regular polygon's none
+    bool progress = true;             // a bar on a terminal; off where many tubes are swept at once
 };
 
 // The layout of the tube the options ask for, with `points` rings before a loop's closing one.

@@ -1,4 +1,4 @@
-// tubesweep-mesh: sweeps a path from a file, or the demo's spiral, into a closed tube mesh.
+// tubesweep-mesh: sweeps paths from files, or the demo's spiral, into closed tube meshes.
 #include "geometry/Shapes.h"
 #include "mesh/CutSearch.h"
 #include "mesh/Errors.h"
@@ -8,15 +8,17 @@
 #include "mesh/Options.h"
 #include "mesh/OutputFile.h"
 #include "mesh/PathChecks.h"
+#include "mesh/PathsInOneFile.h"
 #include "mesh/PlatformFiles.h"
 #include "mesh/ProfileFile.h"
+#include "mesh/SwcTree.h"
 #include "mesh/SweepPath.h"
-#include "mesh/TubeMesh.h"
 #include "mesh/Warnings.h"
 
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <functional>
 #include <iostream>
 #include <new>
 #include <optional>
@@ -37,13 +39,48 @@ SweepPath demoPath(float radius)
     return path;
 }
 
-SweepPath readPathFile(const std::string& name, float radius, Warnings& warnings)
+// The file's whole text, for SWC, whose tree needs every line before its first path.
+std::string readWhole(int fd, const std::string& name)
 {
-    if (name == "-")
+    std::string text;
+    std::vector<char> block(std::size_t(1) << 20);
+    for (;;)
     {
-        return readPath(platformFiles::standardInput, "<stdin>", radius, warnings);
+        const std::ptrdiff_t got = platformFiles::readSome(fd, block.data(), block.size());
+        if (got < 0)
+        {
+            const int error = errno;
+            throw IoError("cannot read " + name + ": " + std::strerror(error));
+        }
+        if (got == 0)
+        {
+            return text;
+        }
+        text.append(block.data(), static_cast<std::size_t>(got));
     }
-    return readFileNamed(name, [&](int fd) { return readPath(fd, name, radius, warnings); });
+}
+
+// Every path of one PATHFILE, to `each` in order.
+void readPathFile(const std::string& file, const Options& options, float radius, Warnings& warnings,
+                  const std::function<void(SweepPath&)>& each)
+{
+    const auto read = [&](int fd, const std::string& name)
+    {
+        if (readsSwc(options, file))
+        {
+            readSwc(readWhole(fd, name), name, options.minRadius, warnings, each);
+        }
+        else
+        {
+            readPaths(fd, name, radius, warnings, each);
+        }
+    };
+    if (file == "-")
+    {
+        read(platformFiles::standardInput, "<stdin>");
+        return;
+    }
+    readFileNamed(file, [&](int fd) { read(fd, file); });
 }
 
 // The demo's own circle unless a radius or a number of sides is asked for.
@@ -97,14 +134,11 @@ void run(int argc, char** argv, Warnings& warnings)
     const std::optional<Profile> profile =
         options.profileFile.empty() ? std::nullopt
                                     : std::optional(readProfileFile(options.profileFile));
-    SweepPath path =
-        options.demo ? demoPath(radius) : readPathFile(options.pathFile, radius, warnings);
     TubeOptions tube = options.tube;
     std::vector<Vector3> contour;
     float contourRadius = radius;
     if (profile)
     {
-        scaleToExtent(path, *profile);
         contour = profile->contour;
         contourRadius = profile->extent;
         tube.section = &profile->section;
@@ -116,11 +150,28 @@ void run(int argc, char** argv, Warnings& warnings)
     }
     const PathRules rules = {options.tube.closed, options.tube.mitreLimit, options.recentre,
                              options.report, options.strict};
-    preparePath(path, rules, warnings);
-    warnAboutFrame(path, contour, tube, warnings);
-    // The places where the tube cuts itself are reported before OUT is replaced.
-    sweepWhileFindingCuts(path, rules, warnings,
-                          [&] { writeTube(path, contour, contourRadius, tube, out); });
+    const Sweeping sweeping = {contour, contourRadius, tube, rules, options.out};
+    PathsInOneFile paths(out, sweeping, options.jobs, warnings);
+    const auto add = [&](SweepPath& path)
+    {
+        if (profile)
+        {
+            scaleToExtent(path, *profile);
+        }
+        preparePath(path, rules, warnings);
+        warnAboutFrame(path, contour, tube, warnings);
+        paths.add(std::move(path));
+    };
+    if (options.demo)
+    {
+        SweepPath path = demoPath(radius);
+        add(path);
+    }
+    for (const std::string& file : options.pathFiles)
+    {
+        readPathFile(file, options, radius, warnings, add);
+    }
+    paths.finish();
     out.commit();
 }
 

@@ -8,12 +8,14 @@
 #include "mesh/MeshFormats.h"
 #include "mesh/OutputFile.h"
 #include "mesh/PathChecks.h"
+#include "mesh/PathsInOneFile.h"
 #include "mesh/ProfileFile.h"
 #include "mesh/TubeMesh.h"
 #include "mesh/Warnings.h"
 #include "python/KeywordOptions.h"
 #include "python/PointArrays.h"
 
+#include <algorithm>
 #include <mutex>
 #include <optional>
 #include <pybind11/numpy.h>
@@ -25,10 +27,12 @@ namespace py = pybind11;
 namespace
 {
 
-// No call writes a file or shows the help; a mesh in memory has no text or quantised form.
-const std::set<std::string> refusedByTube = {"--help", "--output", "--demo", "--ascii",
-                                             "--quantize"};
-const std::set<std::string> refusedByWrite = {"--help", "--output", "--demo"};
+// No call writes a file or shows the help; a mesh in memory has no text or quantised form; one
+// array is one path, not a file of several nor an SWC tree.
+const std::set<std::string> refusedByTube = {"--help",     "--output", "--demo", "--ascii",
+                                             "--quantize", "--jobs",   "--swc",  "--min-radius"};
+const std::set<std::string> refusedByWrite = {"--help", "--output", "--demo",
+                                              "--jobs", "--swc",    "--min-radius"};
 
 py::object warningCategory;
 
@@ -132,24 +136,20 @@ PathRules rulesOf(const Options& options)
             options.strict};
 }
 
-// A path made ready, and what is swept round it: the regular polygon of the options' sides, or
-// the profile, whose extent the path's radii take on first.
+// What is swept round every path: the regular polygon of the options' sides, or the profile.
 struct Sweep
 {
-    SweepPath path;
     std::vector<Vector3> contour;
     float radius;
     TubeOptions tube;
 };
 
-Sweep prepared(const py::handle& points, const py::handle& radius, const Options& options,
-               const std::optional<Profile>& profile, Warnings& warnings)
+Sweep sweepOf(const Options& options, const std::optional<Profile>& profile)
 {
     const float pathRadius = options.radius.value_or(defaultRadius);
-    Sweep sweep{pathOf(points, radius, pathRadius, warnings), {}, pathRadius, options.tube};
+    Sweep sweep{{}, pathRadius, options.tube};
     if (profile)
     {
-        scaleToExtent(sweep.path, *profile);
         sweep.contour = profile->contour;
         sweep.radius = profile->extent;
         sweep.tube.section = &profile->section;
@@ -160,9 +160,22 @@ Sweep prepared(const py::handle& points, const py::handle& radius, const Options
         sweep.contour = buildCircle(pathRadius, options.sides.value_or(defaultSides));
         sweep.contour.pop_back(); // the closing point, which repeats the first
     }
-    preparePath(sweep.path, rulesOf(options), warnings);
-    warnAboutFrame(sweep.path, sweep.contour, sweep.tube, warnings);
     return sweep;
+}
+
+// A path made ready for the sweep, its radii first taken to a profile's extent.
+SweepPath prepared(const py::handle& points, const py::handle& radius, const Sweep& sweep,
+                   const Options& options, const std::optional<Profile>& profile,
+                   Warnings& warnings)
+{
+    SweepPath path = pathOf(points, radius, options.radius.value_or(defaultRadius), warnings);
+    if (profile)
+    {
+        scaleToExtent(path, *profile);
+    }
+    preparePath(path, rulesOf(options), warnings);
+    warnAboutFrame(path, sweep.contour, sweep.tube, warnings);
+    return path;
 }
 
 py::tuple tube(const py::handle& points, py::object radius, const py::kwargs& keywords)
@@ -174,14 +187,14 @@ py::tuple tube(const py::handle& points, py::object radius, const py::kwargs& ke
     MeshArrays arrays = withWarnings(
         [&](Warnings& warnings)
         {
-            const Sweep sweep = prepared(points, radius, options, profile, warnings);
+            const Sweep sweep = sweepOf(options, profile);
+            const SweepPath path = prepared(points, radius, sweep, options, profile, warnings);
             MeshArrays made;
             const py::gil_scoped_release unlocked;
-            sweepWhileFindingCuts(sweep.path, rulesOf(options), warnings,
+            sweepWhileFindingCuts(path, rulesOf(options), warnings,
                                   [&]
                                   {
-                                      sweepTube(sweep.path, sweep.contour, sweep.radius, sweep.tube,
-                                                true,
+                                      sweepTube(path, sweep.contour, sweep.radius, sweep.tube, true,
                                                 [&](const TubeShape& shape)
                                                 { return makeArraysWriter(made, shape, uv); });
                                   });
@@ -200,9 +213,22 @@ py::tuple tube(const py::handle& points, py::object radius, const py::kwargs& ke
     return py::tuple(result);
 }
 
-// One file at a time: the temporary file is the process's one pending file, which its signal
-// handlers remove.
+// One file at a time: the temporary files a stop removes are a few slots for the process.
 std::mutex writing;
+
+// A list or tuple of 2-D arrays, each a path of its own; a list of points is one path.
+bool severalPaths(const py::handle& points)
+{
+    if (!py::isinstance<py::list>(points) && !py::isinstance<py::tuple>(points))
+    {
+        return false;
+    }
+    const py::object ndim = py::module_::import("numpy").attr("ndim");
+    const py::sequence items = py::reinterpret_borrow<py::sequence>(points);
+    return items.size() > 0 &&
+           std::all_of(items.begin(), items.end(),
+                       [&](const py::handle& item) { return ndim(item).cast<int>() == 2; });
+}
 
 void writeFile(const py::handle& out, const py::handle& points, py::object radius,
                const py::kwargs& keywords)
@@ -212,16 +238,40 @@ void writeFile(const py::handle& out, const py::handle& points, py::object radiu
     Options options = keywordOptions(all, "write", refusedByWrite);
     options.out = py::str(py::module_::import("os").attr("fspath")(out));
     checkOutput(options);
+    const bool several = severalPaths(points);
+    if (several && !radius.is_none())
+    {
+        throw py::value_error("radius: one number for several paths; give each path's radii as "
+                              "its fourth column");
+    }
     withWarnings(
         [&](Warnings& warnings)
         {
-            const Sweep sweep = prepared(points, radius, options, profile, warnings);
+            const Sweep sweep = sweepOf(options, profile);
+            std::vector<SweepPath> paths;
+            if (several)
+            {
+                for (const py::handle& item : py::reinterpret_borrow<py::sequence>(points))
+                {
+                    paths.push_back(prepared(item, py::none(), sweep, options, profile, warnings));
+                    paths.back().part = paths.size() - 1;
+                }
+            }
+            else
+            {
+                paths.push_back(prepared(points, radius, sweep, options, profile, warnings));
+            }
+            const Sweeping sweeping = {sweep.contour, sweep.radius, sweep.tube, rulesOf(options),
+                                       options.out};
             const py::gil_scoped_release unlocked;
             const std::lock_guard<std::mutex> alone(writing);
             OutputFile file(options.out);
-            sweepWhileFindingCuts(
-                sweep.path, rulesOf(options), warnings,
-                [&] { writeTube(sweep.path, sweep.contour, sweep.radius, sweep.tube, file); });
+            PathsInOneFile all(file, sweeping, 0, warnings);
+            for (SweepPath& path : paths)
+            {
+                all.add(std::move(path));
+            }
+            all.finish();
             file.commit();
             return true;
         });

@@ -1,4 +1,4 @@
-// Only what the mesh tool writes is read: one mesh, one primitive, interleaved attributes.
+// Only what the mesh tool writes is read: one primitive a mesh, interleaved attributes.
 #include "GlbFile.h"
 
 #include <cstring>
@@ -180,6 +180,57 @@ double component(const char* at, int componentType)
     throw std::runtime_error("component type " + std::to_string(componentType));
 }
 
+// One mesh's primitive appended to `mesh`, its indices counted on from the vertices before.
+void readPrimitive(const Json& gltf, const Json& primitive, const char* binary, GlbMesh& mesh)
+{
+    // A VEC3 attribute's values, as stored.
+    const auto vectors = [&](const char* name)
+    {
+        std::vector<std::array<double, 3>> values;
+        const Json& accessor = gltf["accessors"][primitive["attributes"][name].count()];
+        const Json& view = gltf["bufferViews"][accessor["bufferView"].count()];
+        const int type = int(accessor["componentType"].number);
+        const std::uint64_t stride = view["byteStride"].count();
+        const char* vertex = binary + view["byteOffset"].count() + accessor["byteOffset"].count();
+        const int componentBytes = type == 5126 ? 4 : type == 5122 ? 2 : 1;
+        for (std::uint64_t i = 0; i < accessor["count"].count(); ++i, vertex += stride)
+        {
+            values.push_back({component(vertex, type), component(vertex + componentBytes, type),
+                              component(vertex + 2 * componentBytes, type)});
+        }
+        return values;
+    };
+    const std::uint64_t first = mesh.positions.size();
+    const auto positions = vectors("POSITION");
+    const auto normals = vectors("NORMAL");
+    if (normals.size() != positions.size())
+    {
+        throw std::runtime_error("not a normal a vertex");
+    }
+    mesh.positions.insert(mesh.positions.end(), positions.begin(), positions.end());
+    mesh.normals.insert(mesh.normals.end(), normals.begin(), normals.end());
+
+    const Json& indices = gltf["accessors"][primitive["indices"].count()];
+    const Json& indexView = gltf["bufferViews"][indices["bufferView"].count()];
+    mesh.indexBytes = indices["componentType"].number == 5123 ? 2 : 4;
+    const char* index = binary + indexView["byteOffset"].count();
+    for (std::uint64_t i = 0; i < indices["count"].count() / 3; ++i)
+    {
+        std::array<std::uint32_t, 3> triangle = {};
+        for (std::uint32_t& corner : triangle)
+        {
+            std::memcpy(&corner, index, mesh.indexBytes);
+            index += mesh.indexBytes;
+            if (corner >= positions.size())
+            {
+                throw std::runtime_error("an index past the vertices");
+            }
+            corner += static_cast<std::uint32_t>(first);
+        }
+        mesh.triangles.push_back(triangle);
+    }
+}
+
 } // namespace
 
 const Json& Json::operator[](const std::string& key) const
@@ -225,48 +276,9 @@ GlbMesh readGlb(const std::filesystem::path& file)
     const char* binary = bytes.data() + binAt + 8;
 
     const Json& gltf = mesh.gltf;
-    const Json& primitive = gltf["meshes"][0]["primitives"][0];
-    // A VEC3 attribute's values, as stored.
-    const auto vectors = [&](const char* name)
+    for (std::size_t m = 0; m < gltf["meshes"].items.size(); ++m)
     {
-        std::vector<std::array<double, 3>> values;
-        const Json& accessor = gltf["accessors"][primitive["attributes"][name].count()];
-        const Json& view = gltf["bufferViews"][accessor["bufferView"].count()];
-        const int type = int(accessor["componentType"].number);
-        const std::uint64_t stride = view["byteStride"].count();
-        const char* vertex = binary + view["byteOffset"].count() + accessor["byteOffset"].count();
-        const int componentBytes = type == 5126 ? 4 : type == 5122 ? 2 : 1;
-        for (std::uint64_t i = 0; i < accessor["count"].count(); ++i, vertex += stride)
-        {
-            values.push_back({component(vertex, type), component(vertex + componentBytes, type),
-                              component(vertex + 2 * componentBytes, type)});
-        }
-        return values;
-    };
-    mesh.positions = vectors("POSITION");
-    mesh.normals = vectors("NORMAL");
-    if (mesh.normals.size() != mesh.positions.size())
-    {
-        throw std::runtime_error("not a normal a vertex");
-    }
-
-    const Json& indices = gltf["accessors"][primitive["indices"].count()];
-    const Json& indexView = gltf["bufferViews"][indices["bufferView"].count()];
-    mesh.indexBytes = indices["componentType"].number == 5123 ? 2 : 4;
-    const char* index = binary + indexView["byteOffset"].count();
-    for (std::uint64_t i = 0; i < indices["count"].count() / 3; ++i)
-    {
-        std::array<std::uint32_t, 3> triangle = {};
-        for (std::uint32_t& corner : triangle)
-        {
-            std::memcpy(&corner, index, mesh.indexBytes);
-            index += mesh.indexBytes;
-            if (corner >= mesh.positions.size())
-            {
-                throw std::runtime_error("an index past the vertices");
-            }
-        }
-        mesh.triangles.push_back(triangle);
+        readPrimitive(gltf, gltf["meshes"][m]["primitives"][0], binary, mesh);
     }
     return mesh;
 }

@@ -203,6 +203,35 @@ TEST_F(GltfPeers, ThreeJsLoaderMakesTheSameMeshWhereThePathLies)
         });
 }
 
+TEST_F(GltfPeers, ManyPathsAreAMeshEachThatTheValidatorPasses)
+{
+    if (!installed("node") || !std::filesystem::exists(peers + "/node_modules/gltf-validator"))
+    {
+        GTEST_SKIP() << "needs node and the packages of " << peers << " (npm ci there)";
+    }
+    const auto two = scratch.file("two.txt", "0 0 0\n2 0 0\n2 2 0\n> the second\n5 0 0\n5 0 3\n");
+    const auto coil = scratch.file("coil.txt", coilPath());
+    const struct
+    {
+        std::vector<std::string> options;
+        double infos; // an unused texture coordinate a mesh
+    } forms[] = {{{}, 0}, {{"--uv"}, 3}, {{"--quantize"}, 0}, {{"--quantize", "--uv"}, 3}};
+    for (const auto& form : forms)
+    {
+        std::vector<std::string> args = form.options;
+        args.insert(args.end(), {"-o", "many.glb", two.string(), coil.string()});
+        const Finished run = runMesh(args, scratch.dir());
+        ASSERT_EQ(run.code, 0) << run.err;
+        const std::string text = commandOutput("cd '" + peers + "' && node inspect.mjs '" +
+                                               (scratch / "many.glb").string() + "' 2>&1");
+        SCOPED_TRACE(form.options.empty() ? "plain" : form.options.front());
+        EXPECT_EQ(numbers(line(text, "validator")), (std::vector<double>{0, 0, form.infos, 0}))
+            << text;
+        EXPECT_EQ(line(text, "meshes"),
+                  (std::vector<std::string>{"two.txt#0", "two.txt#1", "coil.txt#0"}));
+    }
+}
+
 TEST_F(GltfPeers, BlendersImporterMakesTheSameVerticesAndTriangles)
 {
     if (!installed("blender"))

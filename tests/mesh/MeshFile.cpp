@@ -183,7 +183,8 @@ MeshFile readObj(const std::filesystem::path& path, const std::string& text)
     {
         Words words(line);
         std::string kind;
-        if (!words.next(kind) || kind == "#")
+        // An object's name: the indices run on across objects.
+        if (!words.next(kind) || kind == "#" || kind == "o")
         {
             continue;
         }

@@ -37,12 +37,14 @@ TEST(MeshToolUsage, HelpShowsHowToRunIt)
     Scratch scratch;
     const Finished run = runMesh({"--help"}, scratch.dir());
     EXPECT_EQ(run.code, 0);
-    EXPECT_EQ(run.out.rfind("Usage: tubesweep-mesh [options] -o OUT PATHFILE\n", 0), 0u);
+    EXPECT_EQ(run.out.rfind("Usage: tubesweep-mesh [options] -o OUT PATHFILE...\n", 0), 0u);
     // What stops a run, and what leaves its temporary file, in each system's words.
     const char* stop = onWindows ? "Ctrl+C" : "SIGKILL";
     for (const char* option :
-         {"--output OUT", "--demo", "--ascii", "--radius R", "--sides N", "--no-caps", "--closed",
-          "--uv", "--up X,Y,Z", "--twist DEG", ".stl", ".obj", ".ply", ".OUT.XXXXXX", stop})
+         {"--output OUT", "--demo",   "--ascii",        "--radius R",    "--sides N",
+          "--no-caps",    "--closed", "--uv",           "--up X,Y,Z",    "--twist DEG",
+          ".stl",         ".obj",     ".ply",           ".OUT.XXXXXX",   stop,
+          "--jobs N",     "--swc",    "--min-radius R", "starts with >", "helix.txt#0"})
     {
         EXPECT_NE(run.out.find(option), std::string::npos) << option;
     }
@@ -61,8 +63,11 @@ TEST(MeshToolUsage, EveryUsageErrorSaysWhatAndPointsToHelp)
     } cases[] = {
         {{p}, "no output: give -o OUT"},
         {{"-o", "a.stl"}, "no PATHFILE: give one, - for standard input, or --demo"},
-        {{"-o", "a.stl", p, p}, "more than one PATHFILE"},
         {{"-o", "a.stl", "--demo", p}, "--demo takes no PATHFILE"},
+        {{"-o", "a.stl", "--jobs", "0", p}, "--jobs needs a whole number from 1 to 1024, not '0'"},
+        {{"-o", "a.stl", "--min-radius", "x", p},
+         "--min-radius needs a number of at least 1.97e-31, not 'x'"},
+        {{"-o", "a.stl", "--closed", "--swc", p}, "--closed cannot close an SWC tree"},
         {{"-o", "a.off", p}, "cannot tell the format of a.off: name it .stl, .obj, .ply or .glb"},
         {{"-o", "stl", p}, "cannot tell the format of stl: name it .stl, .obj, .ply or .glb"},
         {{"-o", "a.stl", "--frobnicate", p}, "unknown option --frobnicate"},

@@ -110,4 +110,48 @@ TEST(FormatLimits, EachWriterRefusesAMeshItsFieldsCannotCountBeforeWritingAnythi
     }
 }
 
+// A file of several bodies counts them together: each body fits its format alone, two do not,
+// and the second is refused before a byte of it is copied.
+TEST(FormatLimits, AFileOfSeveralBodiesRefusesTheBodyThatOverfillsItsCounts)
+{
+    TemporaryFolder folder("tubesweep-mesh-writer");
+    const struct
+    {
+        const char* extension;
+        std::uint64_t points; // of each of the two bodies
+        const char* message;
+    } cases[] = {
+        {"stl", 16385,
+         "binary STL holds at most 4294967295 triangles, this mesh has 4295229440; write OBJ or "
+         "ASCII STL"},
+        {"ply", 32769,
+         "PLY holds at most 4294967295 vertices, this mesh has 4295098372; write OBJ or ASCII "
+         "STL"},
+        // Two meshes of 2205155376 bytes, the header and the JSON sized for two.
+        {"glb", 700,
+         "binary glTF holds at most 4294967295 bytes, this mesh has 4410312488; write PLY or OBJ"},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string out = (folder.path() / (std::string("many.") + c.extension)).string();
+        SCOPED_TRACE(out);
+        OutputFile file(out);
+        const MeshFormat& format = formatOf(out);
+        const MeshStyle style = {&format, false, false};
+        const auto run = format.makeRunWriter(file, style);
+        run->begin(run->namesFirst() ? std::vector<std::string>{"a.txt#0", "a.txt#1"}
+                                     : std::vector<std::string>{});
+        EXPECT_NO_THROW(run->admit(capped(c.points)));
+        try
+        {
+            run->admit(capped(c.points));
+            ADD_FAILURE() << "no error";
+        }
+        catch (const FormatLimitError& e)
+        {
+            EXPECT_EQ(e.what(), "cannot write " + out + ": " + c.message);
+        }
+    }
+}
+
 } // namespace

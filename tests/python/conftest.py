@@ -34,7 +34,11 @@ def tool():
         """The tool's mesh of `points` in `out`; the path file is named as the module names it."""
         folder = out.parent / "path"
         folder.mkdir(exist_ok=True)
-        np.savetxt(folder / "points", points, fmt="%.17g")
+        # A list of arrays is several paths, a ">" line between them.
+        with open(folder / "points", "w") as file:
+            for index, path in enumerate(points if isinstance(points, list) else [points]):
+                file.write(">\n" if index else "")
+                np.savetxt(file, path, fmt="%.17g")
         done = subprocess.run([str(found), *options, "-o", str(out.resolve()), "points"],
                               cwd=folder, check=check, capture_output=True, text=True)
         return out if check else done

@@ -90,3 +90,18 @@ def test_after_a_write_ctrl_c_is_pythons_own_again(tmp_path):
         """, tmp_path)
     assert done.returncode == 0, done.stderr
     assert done.stdout == "KeyboardInterrupt\n"
+
+
+@pytest.mark.parametrize("extension", tubesweep.formats())
+def test_a_list_of_arrays_is_a_body_each_as_the_tool_writes_them(tmp_path, tool, extension):
+    paths = [helix(60), ring() + 5, np.c_[helix(30), np.linspace(0.1, 0.3, 30)]]
+    out = tmp_path / f"module.{extension}"
+    tubesweep.write(out, paths, sides=8)
+    expected = tool(paths, tmp_path / f"tool.{extension}", "--sides", "8")
+    assert out.read_bytes() == expected.read_bytes()
+
+
+def test_a_radius_array_is_refused_for_several_paths(tmp_path):
+    with pytest.raises(ValueError, match="radius: one number for several paths"):
+        tubesweep.write(tmp_path / "out.stl", [helix(10), helix(10)], radius=np.ones(10))
+    assert not (tmp_path / "out.stl").exists()

@@ -65,7 +65,7 @@ def tube(
 ) -> TexturedMesh: ...
 def write(
     path: Union[str, os.PathLike[str]],
-    points: Points,
+    points: Union[Points, Sequence[Points]],  # several (N, 3) or (N, 4) arrays: a body each
     *,
     radius: Radius = None,
     sides: int | None = None,

@@ -1,0 +1,204 @@
+// Several paths in one run, from several files and from '>'-separated paths in one: each a
+// closed body of its own in the one file, in input order, the same bytes for any --jobs.
+#include "GlbFile.h"
+#include "MeshFile.h"
+#include "TestPaths.h"
+#include "ToolRun.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace
+{
+
+using namespace meshtool;
+
+// An angle, then a straight piece after a separator line that says what follows, far apart.
+const std::string twoPaths = "# two paths\n0 0 0\n2 0 0\n2 2 0\n\n> the second\n10 0 0\n10 0 3\n";
+
+struct ManyCase
+{
+    const char* name;
+    const char* out;
+    std::vector<std::string> options;
+};
+
+void PrintTo(const ManyCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class ManyPaths : public testing::TestWithParam<ManyCase>
+{
+};
+
+// The files of one run: two paths in one file, a coil and a knot in files of their own.
+std::vector<std::string> pathFiles(const Scratch& scratch)
+{
+    return {scratch.file("two.txt", twoPaths).string(),
+            scratch.file("coil.txt", coilPath()).string(),
+            scratch.file("knot.txt", trefoilPath(60)).string()};
+}
+
+TEST_P(ManyPaths, GiveOneClosedBodyAPathTheSameForAnyNumberOfJobs)
+{
+    const ManyCase& form = GetParam();
+    Scratch scratch;
+    const std::vector<std::string> files = pathFiles(scratch);
+    std::string bytes[2];
+    const char* jobs[] = {"1", "8"};
+    for (int i = 0; i < 2; ++i)
+    {
+        std::vector<std::string> args = form.options;
+        const std::string out = std::string(jobs[i]) + form.out;
+        args.insert(args.end(), {"--jobs", jobs[i], "-o", out});
+        args.insert(args.end(), files.begin(), files.end());
+        const Finished run = runMesh(args, scratch.dir());
+        ASSERT_EQ(run.code, 0) << run.err;
+        bytes[i] = readFile(scratch / out);
+    }
+    EXPECT_TRUE(bytes[0] == bytes[1]) << "--jobs 1 and --jobs 8 differ";
+
+    const std::filesystem::path written = scratch / (std::string("1") + form.out);
+    // The last body, after three others, is the mesh of its path alone: the indices of every
+    // body count on from the bodies before it.
+    {
+        std::vector<std::string> args = form.options;
+        const std::string alone = std::string("alone") + form.out;
+        args.insert(args.end(), {"-o", alone, files.back()});
+        const Finished run = runMesh(args, scratch.dir());
+        ASSERT_EQ(run.code, 0) << run.err;
+        const MeshFile one = readMeshFile(scratch / alone);
+        const MeshFile all = readMeshFile(written);
+        ASSERT_GT(all.faces.size(), one.faces.size());
+        const std::size_t first = all.faces.size() - one.faces.size();
+        for (std::size_t f = 0; f < one.faces.size(); ++f)
+        {
+            for (int k = 0; k < 3; ++k)
+            {
+                ASSERT_EQ(all.positions[all.faces[first + f][k]], one.positions[one.faces[f][k]])
+                    << "face " << f;
+            }
+            // A format holds either for every face or for none.
+            if (!one.normals.empty())
+            {
+                ASSERT_EQ(all.normals.at(first + f), one.normals[f]) << "face " << f;
+            }
+            if (!one.textures.empty())
+            {
+                ASSERT_EQ(all.textures.at(first + f), one.textures[f]) << "face " << f;
+            }
+        }
+    }
+    if (written.extension() == ".glb")
+    {
+        const GlbMesh glb = readGlb(written);
+        ASSERT_EQ(glb.gltf["meshes"].items.size(), 4u);
+        const char* names[] = {"two.txt#0", "two.txt#1", "coil.txt#0", "knot.txt#0"};
+        for (std::size_t m = 0; m < 4; ++m)
+        {
+            EXPECT_EQ(glb.gltf["meshes"][m]["name"].text, names[m]);
+            EXPECT_EQ(glb.gltf["nodes"][m]["mesh"].count(), m);
+        }
+        EXPECT_EQ(glb.gltf["scenes"][0]["nodes"].items.size(), 4u);
+        if (std::find(form.options.begin(), form.options.end(), "--quantize") == form.options.end())
+        {
+            const Welded welded = weldByPosition(glb);
+            EXPECT_EQ(welded.openEdges, 0u);
+            EXPECT_EQ(welded.misturnedEdges, 0u);
+            EXPECT_EQ(welded.overusedEdges, 0u);
+            EXPECT_GT(welded.volume, 0);
+        }
+        return;
+    }
+    const Topology topology = topologyOf(readMeshFile(written));
+    EXPECT_EQ(topology.parts, 4u);
+    EXPECT_TRUE(topology.boundary.empty()) << topology.boundary.size() << " open edges";
+    EXPECT_EQ(topology.repeatedEdges, 0u);
+    if (written.extension() == ".obj")
+    {
+        EXPECT_NE(bytes[0].find("\no two.txt#0\n"), std::string::npos);
+        EXPECT_NE(bytes[0].find("\no two.txt#1\n"), std::string::npos);
+        EXPECT_NE(bytes[0].find("\no knot.txt#0\n"), std::string::npos);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryFormat, ManyPaths,
+    testing::Values(ManyCase{"BinaryStl", ".stl", {}}, ManyCase{"TextStl", ".stl", {"--ascii"}},
+                    ManyCase{"Obj", ".obj", {}}, ManyCase{"ObjUv", ".obj", {"--uv"}},
+                    ManyCase{"BinaryPly", ".ply", {}},
+                    ManyCase{"TextPlyUv", ".ply", {"--ascii", "--uv"}}, ManyCase{"Glb", ".glb", {}},
+                    ManyCase{"GlbQuantized", ".glb", {"--quantize", "--uv"}}),
+    [](const testing::TestParamInfo<ManyCase>& info) { return std::string(info.param.name); });
+
+// A separator before the only path, or after it, leaves a run of one path, byte for byte.
+TEST(ManyPathsInOneFile, SeparatorsAroundOnePathChangeNothing)
+{
+    Scratch scratch;
+    const std::string path = "0 0 0\n1 0 0\n1 1 0\n";
+    const auto plain = scratch.file("plain.txt", path);
+    const auto framed = scratch.file("framed.txt", "> only\n\n" + path + ">\n");
+    for (const char* out : {"a.obj", "b.obj"})
+    {
+        const bool first = out[0] == 'a';
+        const Finished run = runMesh({"-o", out, (first ? plain : framed).string()}, scratch.dir());
+        ASSERT_EQ(run.code, 0) << run.err;
+    }
+    EXPECT_EQ(readFile(scratch / "a.obj"), readFile(scratch / "b.obj"));
+}
+
+// A later path of a file is named by the line it starts at; nothing is written.
+TEST(ManyPathsInOneFile, ABadLaterPathNamesItsLineAndWritesNothing)
+{
+    const struct
+    {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"0 0 0\n1 0 0\n>\n5 5 5\n", "two.txt:4: fewer than two distinct points"},
+        {"0 0 0\n1 0 0\n>\n5 5 5\n6 5 x\n", "two.txt:5: expected 3 or 4 numbers"},
+    };
+    for (const auto& bad : cases)
+    {
+        Scratch scratch;
+        const auto path = scratch.file("two.txt", bad.text);
+        const Finished run = runMesh({"-o", "out.stl", path.string()}, scratch.dir());
+        EXPECT_EQ(run.code, 2);
+        EXPECT_NE(run.err.find(bad.message), std::string::npos) << run.err;
+        EXPECT_EQ(scratch.names(), std::vector<std::string>{"two.txt"});
+    }
+}
+
+// The header's counts come at the end, and a FIFO cannot be written over.
+TEST(ManyPathsInOneFile, SeveralPathsIntoAFifoAreRefused)
+{
+    if (onWindows)
+    {
+        GTEST_SKIP() << "Windows has no FIFOs";
+    }
+    Scratch scratch;
+    const auto path = scratch.file("two.txt", twoPaths);
+    ASSERT_EQ(::mkfifo((scratch / "fifo.stl").c_str(), 0600), 0);
+    FifoReader reader(scratch / "fifo.stl");
+    const Finished run = runMesh({"-o", "fifo.stl", path.string()}, scratch.dir());
+    EXPECT_EQ(run.code, 2);
+    EXPECT_NE(run.err.find("several paths cannot go into fifo.stl, which is written straight into"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(reader.finish(), "");
+}
+
+TEST(ManyPathsInOneFile, OptionsForOnePathAreRefusedForSeveral)
+{
+    for (const char* option : {"--recentre", "--report=cuts.txt"})
+    {
+        Scratch scratch;
+        const auto path = scratch.file("two.txt", twoPaths);
+        const Finished run = runMesh({option, "-o", "out.stl", path.string()}, scratch.dir());
+        EXPECT_EQ(run.code, 2) << option;
+        EXPECT_NE(run.err.find("takes one path"), std::string::npos) << run.err;
+    }
+}
+
+} // namespace
