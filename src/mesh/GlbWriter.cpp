@@ -217,6 +217,7 @@ public:
         return layout.caps ? layout.sides + layout.capVertices() : 0;
     }
     std::uint64_t count() const { return 2 * capVertices() + storedRings() * ringVertices(); }
+    std::uint64_t triangleCount() const { return layout.triangleCount(); }
     bool storesRing(std::uint64_t ring) const { return ring < storedRings(); }
 
     std::uint64_t capBase(bool start) const
@@ -273,7 +274,7 @@ bool shortIndexed(const SplitVertices& vertices)
 
 std::uint64_t indexBytesOf(const SplitVertices& vertices)
 {
-    return vertices.layout.triangleCount() * 3 * (shortIndexed(vertices) ? 2 : 4);
+    return vertices.triangleCount() * 3 * (shortIndexed(vertices) ? 2 : 4);
 }
 
 // A mesh's part of the binary chunk: its vertices, then its indices padded to 4 bytes.
