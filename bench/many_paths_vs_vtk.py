@@ -6,8 +6,9 @@ Both write the same seeded paths with the same sides and radius to the same fold
 floor. The floor is dd writing as many bytes as the tool's file to the same place. Each run is a
 process of its own, timed from its start to its exit, its peak memory its maximum resident set
 (wait4). VTK starts from the paths in numpy arrays, its best case; the tool reads them from a
-text file, and its time counts its start and the reading, VTK's only its filter and writer. The
-table goes into the build folder, or with --update into bench/RESULTS.md.
+text file, and its time counts its start and the reading, VTK's only its filter and writer.
+Both start through GNU time, which reports their peak. The table goes into the build folder, or
+with --update into bench/RESULTS.md and the README.
 """
 
 import argparse
@@ -84,16 +85,17 @@ def vtk_worker(fmt, out):
 
 
 def run(command):
-    """A child process's wall-clock seconds and peak resident bytes."""
-    start = time.perf_counter()
-    child = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-    _, status, usage = os.wait4(child.pid, 0)
-    seconds = time.perf_counter() - start
-    out, err = child.stdout.read(), child.stderr.read()
-    child.returncode = os.waitstatus_to_exitcode(status)
-    if child.returncode != 0:
-        sys.exit(f"{command[0]} failed ({child.returncode}): {err.decode()[-2000:]}")
-    return seconds, usage.ru_maxrss * 1024, out
+    """A child process's wall-clock seconds, peak resident bytes and standard output. It starts
+    through GNU time, which reports the peak: a child forked from this interpreter would count
+    the interpreter's own pages, which it holds until it runs the program, as its peak."""
+    with tempfile.NamedTemporaryFile(mode="r") as peak:
+        start = time.perf_counter()
+        done = subprocess.run(["/usr/bin/time", "-f", "%M", "-o", peak.name, *command],
+                              capture_output=True)
+        seconds = time.perf_counter() - start
+        if done.returncode != 0:
+            sys.exit(f"{command[0]} failed ({done.returncode}): {done.stderr.decode()[-2000:]}")
+        return seconds, int(peak.read().split()[-1]) * 1024, done.stdout
 
 
 def median_run(command, repetitions, out, own_time=False):
@@ -206,7 +208,8 @@ def main():
     text = table(results, scaling, args.repetitions, cores)
     print(text, end="")
     if args.update:
-        replace_between_markers(ROOT / "bench" / "RESULTS.md", BEGIN, END, HEADING, text)
+        for committed in (ROOT / "bench" / "RESULTS.md", ROOT / "README.md"):
+            replace_between_markers(committed, BEGIN, END, HEADING, text)
     else:
         args.output.write_text(text)
 

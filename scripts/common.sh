@@ -15,7 +15,7 @@ TEST_PACKAGES=("${HEADLESS_PACKAGES[@]}" libgtest-dev libgmock-dev libxtst-dev v
 # Only ./scripts/test's: the second compiler with its sanitizer runtime and the symbolizer their
 # reports need (Debian's names that follow clang's version), and the source checks.
 CHECK_PACKAGES=(clang libclang-rt-dev llvm clang-format shellcheck)
-BENCH_PACKAGES=(libbenchmark-dev libglm-dev)
+BENCH_PACKAGES=(libbenchmark-dev libglm-dev time)
 # The Python module: built by CMake with pybind11, installed offline by pip with setuptools,
 # tested with pytest, measured against VTK's tube filter. Debian's interpreter, whose packages
 # these are, whatever python3 comes first on PATH.

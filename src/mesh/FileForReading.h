@@ -1,4 +1,5 @@
-// A named file open for reading while a function reads it, closed however that ends.
+// A named file open for reading while a function reads it, closed however that ends; and a
+// file's whole text, for the formats that need every line before their first result.
 #pragma once
 
 #include "mesh/Errors.h"
@@ -7,6 +8,9 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+
+// Everything left to read on `fd`; throws IoError naming `name`.
+std::string readWhole(int fd, const std::string& name);
 
 // read(fd)'s result; throws IoError naming the file when it cannot be opened.
 template <typename Read> auto readFileNamed(const std::string& name, Read read)

@@ -16,26 +16,6 @@
 namespace
 {
 
-std::string readWhole(int fd, const std::string& name)
-{
-    std::string text;
-    std::vector<char> block(1 << 16);
-    for (;;)
-    {
-        const std::ptrdiff_t got = platformFiles::readSome(fd, block.data(), block.size());
-        if (got < 0)
-        {
-            const int error = errno;
-            throw IoError("cannot read " + name + ": " + std::strerror(error));
-        }
-        if (got == 0)
-        {
-            return text;
-        }
-        text.append(block.data(), static_cast<std::size_t>(got));
-    }
-}
-
 // One line's point, into the last loop; a separator starts a new loop.
 void parseLine(const char* first, const char* last, std::uint64_t line, const std::string& name,
                std::vector<ProfileLoop>& loops)

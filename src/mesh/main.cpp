@@ -39,27 +39,6 @@ SweepPath demoPath(float radius)
     return path;
 }
 
-// The file's whole text, for SWC, whose tree needs every line before its first path.
-std::string readWhole(int fd, const std::string& name)
-{
-    std::string text;
-    std::vector<char> block(std::size_t(1) << 20);
-    for (;;)
-    {
-        const std::ptrdiff_t got = platformFiles::readSome(fd, block.data(), block.size());
-        if (got < 0)
-        {
-            const int error = errno;
-            throw IoError("cannot read " + name + ": " + std::strerror(error));
-        }
-        if (got == 0)
-        {
-            return text;
-        }
-        text.append(block.data(), static_cast<std::size_t>(got));
-    }
-}
-
 // Every path of one PATHFILE, to `each` in order.
 void readPathFile(const std::string& file, const Options& options, float radius, Warnings& warnings,
                   const std::function<void(SweepPath&)>& each)
