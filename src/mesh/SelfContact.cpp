@@ -191,8 +191,10 @@ private:
     {
         std::size_t total = 0;
         forEachPiece([&](const Piece&, std::uint64_t) { ++total; });
+        // Two to four pieces a bucket: the fingerprints keep the longer runs cheap, and the
+        // starts cost one or two bytes a piece, not two to four.
         std::size_t buckets = 1;
-        while (2 * buckets < total)
+        while (4 * buckets < total)
         {
             buckets *= 2;
         }
