@@ -121,6 +121,12 @@ struct PathKind
     double box;
 };
 
+// By name: gtest would print the bytes, its padding's uninitialised ones among them.
+void PrintTo(const PathKind& kind, std::ostream* out)
+{
+    *out << kind.name;
+}
+
 class SelfContactSearch : public testing::TestWithParam<PathKind>
 {
 };

@@ -75,7 +75,7 @@ TEST(TubeLayout, EveryLayoutIsOneClosedSolidByIndexExceptAnUncappedTubesRims)
                     {
                         edges.highest = std::max({edges.highest, a.vertex, b.vertex, c.vertex});
                         edges.add(a.vertex, b.vertex, c.vertex);
-                        std::uint64_t least = sides, most = 0;
+                        std::uint64_t least = layout.sides, most = 0;
                         for (const TubeLayout::Corner& corner : {a, b, c})
                         {
                             if (corner.part != Part::capCentre)
