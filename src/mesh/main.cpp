@@ -1,16 +1,14 @@
 // tubesweep-mesh: sweeps paths from files, or the demo's spiral, into closed tube meshes.
 #include "geometry/Shapes.h"
-#include "mesh/CutSearch.h"
 #include "mesh/Errors.h"
 #include "mesh/FileForReading.h"
-#include "mesh/FrameNotices.h"
 #include "mesh/MeshFormats.h"
 #include "mesh/Options.h"
 #include "mesh/OutputFile.h"
-#include "mesh/PathChecks.h"
 #include "mesh/PathsInOneFile.h"
 #include "mesh/PlatformFiles.h"
 #include "mesh/ProfileFile.h"
+#include "mesh/RunSweeping.h"
 #include "mesh/SwcTree.h"
 #include "mesh/SweepPath.h"
 #include "mesh/Warnings.h"
@@ -63,17 +61,6 @@ void readPathFile(const std::string& file, const Options& options, float radius,
 }
 
 // The demo's own circle unless a radius or a number of sides is asked for.
-std::vector<Vector3> crossSection(const Options& options, float radius)
-{
-    const int demoSides = static_cast<int>(demoCircle().size()) - 1;
-    std::vector<Vector3> contour =
-        options.demo && !options.radius && !options.sides
-            ? demoCircle()
-            : buildCircle(radius, options.sides.value_or(options.demo ? demoSides : defaultSides));
-    contour.pop_back(); // the closing point, which repeats the first
-    return contour;
-}
-
 void showHelp()
 {
     std::cout << helpText() << std::flush;
@@ -113,32 +100,11 @@ void run(int argc, char** argv, Warnings& warnings)
     const std::optional<Profile> profile =
         options.profileFile.empty() ? std::nullopt
                                     : std::optional(readProfileFile(options.profileFile));
-    TubeOptions tube = options.tube;
-    std::vector<Vector3> contour;
-    float contourRadius = radius;
-    if (profile)
-    {
-        contour = profile->contour;
-        contourRadius = profile->extent;
-        tube.section = &profile->section;
-        tube.frame.symmetry = 1; // a profile is taken to map onto itself only by a whole turn
-    }
-    else
-    {
-        contour = crossSection(options, radius);
-    }
-    const PathRules rules = {options.tube.closed, options.tube.mitreLimit, options.recentre,
-                             options.report, options.strict};
-    const Sweeping sweeping = {contour, contourRadius, tube, rules, options.out};
+    const Sweeping sweeping = sweepingFor(options, radius, profile ? &*profile : nullptr);
     PathsInOneFile paths(out, sweeping, options.jobs, warnings);
     const auto add = [&](SweepPath& path)
     {
-        if (profile)
-        {
-            scaleToExtent(path, *profile);
-        }
-        preparePath(path, rules, warnings);
-        warnAboutFrame(path, contour, tube, warnings);
+        prepareForSweeping(path, sweeping, profile ? &*profile : nullptr, warnings);
         paths.add(std::move(path));
     };
     if (options.demo)

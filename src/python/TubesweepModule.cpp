@@ -1,15 +1,13 @@
 // The Python module tubesweep._tubesweep: the mesh tool's sweep on numpy arrays, into arrays
 // that own the sweep's own buffers or into any of the tool's formats.
-#include "geometry/Shapes.h"
 #include "mesh/CutSearch.h"
 #include "mesh/Errors.h"
-#include "mesh/FrameNotices.h"
 #include "mesh/MeshArrays.h"
 #include "mesh/MeshFormats.h"
 #include "mesh/OutputFile.h"
-#include "mesh/PathChecks.h"
 #include "mesh/PathsInOneFile.h"
 #include "mesh/ProfileFile.h"
+#include "mesh/RunSweeping.h"
 #include "mesh/TubeMesh.h"
 #include "mesh/Warnings.h"
 #include "python/KeywordOptions.h"
@@ -130,51 +128,20 @@ py::dict withRadius(const py::kwargs& keywords, py::object& radius)
     return all;
 }
 
-PathRules rulesOf(const Options& options)
+// The run's sweeping, as the tool's: the polygon of sides=, or the profile.
+Sweeping sweepingOf(const Options& options, const std::optional<Profile>& profile)
 {
-    return {options.tube.closed, options.tube.mitreLimit, options.recentre, options.report,
-            options.strict};
-}
-
-// What is swept round every path: the regular polygon of the options' sides, or the profile.
-struct Sweep
-{
-    std::vector<Vector3> contour;
-    float radius;
-    TubeOptions tube;
-};
-
-Sweep sweepOf(const Options& options, const std::optional<Profile>& profile)
-{
-    const float pathRadius = options.radius.value_or(defaultRadius);
-    Sweep sweep{{}, pathRadius, options.tube};
-    if (profile)
-    {
-        sweep.contour = profile->contour;
-        sweep.radius = profile->extent;
-        sweep.tube.section = &profile->section;
-        sweep.tube.frame.symmetry = 1; // as the tool takes a profile
-    }
-    else
-    {
-        sweep.contour = buildCircle(pathRadius, options.sides.value_or(defaultSides));
-        sweep.contour.pop_back(); // the closing point, which repeats the first
-    }
-    return sweep;
+    return sweepingFor(options, options.radius.value_or(defaultRadius),
+                       profile ? &*profile : nullptr);
 }
 
 // A path made ready for the sweep, its radii first taken to a profile's extent.
-SweepPath prepared(const py::handle& points, const py::handle& radius, const Sweep& sweep,
+SweepPath prepared(const py::handle& points, const py::handle& radius, const Sweeping& sweeping,
                    const Options& options, const std::optional<Profile>& profile,
                    Warnings& warnings)
 {
     SweepPath path = pathOf(points, radius, options.radius.value_or(defaultRadius), warnings);
-    if (profile)
-    {
-        scaleToExtent(path, *profile);
-    }
-    preparePath(path, rulesOf(options), warnings);
-    warnAboutFrame(path, sweep.contour, sweep.tube, warnings);
+    prepareForSweeping(path, sweeping, profile ? &*profile : nullptr, warnings);
     return path;
 }
 
@@ -187,14 +154,15 @@ py::tuple tube(const py::handle& points, py::object radius, const py::kwargs& ke
     MeshArrays arrays = withWarnings(
         [&](Warnings& warnings)
         {
-            const Sweep sweep = sweepOf(options, profile);
-            const SweepPath path = prepared(points, radius, sweep, options, profile, warnings);
+            const Sweeping sweeping = sweepingOf(options, profile);
+            const SweepPath path = prepared(points, radius, sweeping, options, profile, warnings);
             MeshArrays made;
             const py::gil_scoped_release unlocked;
-            sweepWhileFindingCuts(path, rulesOf(options), warnings,
+            sweepWhileFindingCuts(path, sweeping.rules, warnings,
                                   [&]
                                   {
-                                      sweepTube(path, sweep.contour, sweep.radius, sweep.tube, true,
+                                      sweepTube(path, sweeping.contour, sweeping.contourRadius,
+                                                sweeping.tube, true,
                                                 [&](const TubeShape& shape)
                                                 { return makeArraysWriter(made, shape, uv); });
                                   });
@@ -247,22 +215,21 @@ void writeFile(const py::handle& out, const py::handle& points, py::object radiu
     withWarnings(
         [&](Warnings& warnings)
         {
-            const Sweep sweep = sweepOf(options, profile);
+            const Sweeping sweeping = sweepingOf(options, profile);
             std::vector<SweepPath> paths;
             if (several)
             {
                 for (const py::handle& item : py::reinterpret_borrow<py::sequence>(points))
                 {
-                    paths.push_back(prepared(item, py::none(), sweep, options, profile, warnings));
+                    paths.push_back(
+                        prepared(item, py::none(), sweeping, options, profile, warnings));
                     paths.back().part = paths.size() - 1;
                 }
             }
             else
             {
-                paths.push_back(prepared(points, radius, sweep, options, profile, warnings));
+                paths.push_back(prepared(points, radius, sweeping, options, profile, warnings));
             }
-            const Sweeping sweeping = {sweep.contour, sweep.radius, sweep.tube, rulesOf(options),
-                                       options.out};
             const py::gil_scoped_release unlocked;
             const std::lock_guard<std::mutex> alone(writing);
             OutputFile file(options.out);

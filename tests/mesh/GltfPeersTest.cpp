@@ -51,6 +51,21 @@ std::vector<double> numbers(const std::vector<std::string>& words)
     return values;
 }
 
+// The least and the most of the positions as stored, axis by axis.
+std::pair<std::vector<double>, std::vector<double>> storedBounds(const GlbMesh& mesh)
+{
+    std::vector<double> least, most;
+    for (std::size_t axis = 0; axis < 3; ++axis)
+    {
+        const auto [low, high] =
+            std::minmax_element(mesh.positions.begin(), mesh.positions.end(),
+                                [axis](const auto& a, const auto& b) { return a[axis] < b[axis]; });
+        least.push_back((*low)[axis]);
+        most.push_back((*high)[axis]);
+    }
+    return {least, most};
+}
+
 struct PeerCase
 {
     std::vector<std::string> args;
@@ -127,24 +142,15 @@ TEST_F(GltfPeers, TheValidatorFindsNoErrorNorWarningAndASecondReaderTheSameMesh)
             EXPECT_EQ(numbers(line(text, "indexbytes")), std::vector<double>{c.indexBytes});
             EXPECT_EQ(numbers(line(text, "texcoords")), std::vector<double>{c.infos});
 
-            const GlbMesh mesh = readGlb(file);
-            std::vector<double> least, most;
-            for (std::size_t axis = 0; axis < 3; ++axis)
-            {
-                const auto [low, high] = std::minmax_element(
-                    mesh.positions.begin(), mesh.positions.end(),
-                    [axis](const auto& a, const auto& b) { return a[axis] < b[axis]; });
-                least.push_back((*low)[axis]);
-                most.push_back((*high)[axis]);
-            }
+            const auto [least, most] = storedBounds(readGlb(file));
             EXPECT_EQ(numbers(line(text, "min")), least);
             EXPECT_EQ(numbers(line(text, "max")), most);
         });
 }
 
-// The bounds of the mesh as drawn: the stored positions, normalised where they are integers, and
+// The bounds of the mesh as drawn: the stored ones, normalised where they are integers, and
 // through the node's transform, which a quantised file uses to bring them back to the path's
-// units.
+// units (its scale is positive, so the least stays the least).
 std::pair<std::vector<double>, std::vector<double>> drawnBounds(const GlbMesh& mesh)
 {
     const Json& node = mesh.gltf["nodes"][0];
@@ -152,17 +158,14 @@ std::pair<std::vector<double>, std::vector<double>> drawnBounds(const GlbMesh& m
         mesh.gltf["meshes"][0]["primitives"][0]["attributes"]["POSITION"].count();
     const double stored = mesh.gltf["accessors"][positions]["componentType"].number;
     const double unit = stored == 5122 ? 32767 : 1; // a normalised short, or a float
-    std::vector<double> least, most;
+    auto [least, most] = storedBounds(mesh);
     for (std::size_t axis = 0; axis < 3; ++axis)
     {
         const double scale = node.members.count("scale") ? node["scale"][axis].number : 1;
         const double offset =
             node.members.count("translation") ? node["translation"][axis].number : 0;
-        const auto [low, high] =
-            std::minmax_element(mesh.positions.begin(), mesh.positions.end(),
-                                [axis](const auto& a, const auto& b) { return a[axis] < b[axis]; });
-        least.push_back((*low)[axis] / unit * scale + offset);
-        most.push_back((*high)[axis] / unit * scale + offset);
+        least[axis] = least[axis] / unit * scale + offset;
+        most[axis] = most[axis] / unit * scale + offset;
     }
     return {least, most};
 }
