@@ -660,13 +660,17 @@ public:
         return std::make_unique<GlbWriter>(part, shape, style, true);
     }
 
+    bool placesBodies() const override { return true; }
+
     void copy(std::string_view block) override { out.write(block); }
 
-    void admit(const TubeLayout& layout) override
+    std::uint64_t admit(const TubeLayout& layout) override
     {
-        admittedBytes += binaryBytesOf({layout, style.uv}, stride());
+        const std::uint64_t bytes = binaryBytesOf({layout, style.uv}, stride());
+        admittedBytes += bytes;
         checkLimit(fileBytes, fileHeaderBytes + 2 * chunkHeaderBytes + jsonBytes + admittedBytes,
                    out.name());
+        return bytes;
     }
 
     void finish(std::unique_ptr<MeshWriter> body) override
@@ -699,7 +703,7 @@ private:
     const MeshStyle style;
     std::uint64_t jsonBytes = 0;
     std::uint64_t binaryBytes = 0;   // of the bodies written so far
-    std::uint64_t admittedBytes = 0; // with the one being copied
+    std::uint64_t admittedBytes = 0; // with the one being written
     std::vector<MeshEntry> meshes;
 };
 

@@ -1,5 +1,6 @@
-// A thread takes the paths in input order, so the oldest path is always being swept or done and
-// copying it never waits on a thread that waits for room.
+// A thread takes the paths in input order, so the oldest path is always being swept or done:
+// copying it never waits on a thread that waits for room, and a thread that waits for its turn
+// to take a place waits only on threads that are sweeping.
 #include "mesh/ManyPaths.h"
 
 #include "mesh/MeshFormats.h"
@@ -8,6 +9,7 @@
 
 #include <exception>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 namespace
@@ -16,6 +18,9 @@ namespace
 // Blocks a part not yet being copied holds before its thread waits for its turn: a long path
 // streams then as a single one does.
 constexpr std::size_t heldBlocksMost = 2;
+// Bytes of placed parts that wait at once for the file: a long path's few blocks, or a few
+// hundred short ones.
+constexpr std::size_t heldPlacedBytesMost = 4 * OutputFile::blockSize;
 
 // The run stops: a thread's path is no longer wanted.
 struct Stopped
@@ -44,6 +49,7 @@ private:
 
 struct ManyPaths::Job
 {
+    std::size_t sequence = 0; // its place in input order
     SweepPath path;
     std::vector<CutPlace> places;
     bool placesFound = false;
@@ -51,6 +57,15 @@ struct ManyPaths::Job
     std::optional<TubeLayout> layout; // once the sweep knows it, before its first block
     std::deque<std::string> blocks;
     bool copying = false; // its turn: its thread never waits for room
+    // Where placed: its part's offset in OUT once its turn came, the bytes its layout fixes, and
+    // those written so far.
+    std::optional<std::uint64_t> place;
+    std::uint64_t placeBytes = 0;
+    std::uint64_t placed = 0;
+    // Only the job whose turn comes is woken: a short path's sweep costs less than waking every
+    // thread.
+    std::condition_variable turnCame;
+    Job* next = nullptr; // the job added after it, while it is in flight
     bool done = false;
     std::exception_ptr failure;
 };
@@ -62,6 +77,24 @@ public:
 
     void take(const char* data, std::size_t bytes) override
     {
+        if (run.placing)
+        {
+            {
+                std::lock_guard<std::mutex> lock(run.mutex);
+                if (run.stopping)
+                {
+                    throw Stopped();
+                }
+            }
+            if (job.placed + bytes > job.placeBytes)
+            {
+                throw std::logic_error("a body of " + run.out.name() +
+                                       " outgrew the bytes its layout fixed");
+            }
+            run.placed->put(*job.place + job.placed, std::string(data, bytes));
+            job.placed += bytes;
+            return;
+        }
         {
             std::unique_lock<std::mutex> lock(run.mutex);
             run.roomMade.wait(
@@ -81,11 +114,17 @@ private:
     Job& job;
 };
 
-ManyPaths::ManyPaths(RunWriter& run, const Sweeping& sweeping, unsigned threads, Warnings& warnings)
-    : run(run), sweeping(sweeping), bodyOptions(sweeping.tube), warnings(warnings),
-      inFlightMost(2 * std::size_t(threads))
+ManyPaths::ManyPaths(OutputFile& out, RunWriter& run, const Sweeping& sweeping, unsigned threads,
+                     Warnings& warnings)
+    : out(out), run(run), placing(run.placesBodies()), sweeping(sweeping),
+      bodyOptions(sweeping.tube), warnings(warnings), inFlightMost(2 * std::size_t(threads))
 {
     bodyOptions.progress = false;
+    if (placing)
+    {
+        placedEnd = out.startPlacing();
+        placed.emplace(out, heldPlacedBytesMost);
+    }
     for (unsigned i = 0; i < threads; ++i)
     {
         pool.emplace_back([this] { work(); });
@@ -97,6 +136,10 @@ ManyPaths::~ManyPaths()
     {
         std::lock_guard<std::mutex> lock(mutex);
         stopping = true;
+        for (const std::unique_ptr<Job>& job : inFlight)
+        {
+            job->turnCame.notify_all();
+        }
     }
     pathWaiting.notify_all();
     roomMade.notify_all();
@@ -109,16 +152,21 @@ ManyPaths::~ManyPaths()
 void ManyPaths::add(SweepPath path)
 {
     auto job = std::make_unique<Job>();
+    job->sequence = added++;
     job->path = std::move(path);
     {
         std::lock_guard<std::mutex> lock(mutex);
         waiting.push_back(job.get());
+        if (!inFlight.empty())
+        {
+            inFlight.back()->next = job.get();
+        }
         inFlight.push_back(std::move(job));
     }
     pathWaiting.notify_one();
     if (inFlight.size() >= inFlightMost)
     {
-        copyOldest();
+        finishOldest();
     }
 }
 
@@ -126,7 +174,12 @@ void ManyPaths::finish()
 {
     while (!inFlight.empty())
     {
-        copyOldest();
+        finishOldest();
+    }
+    if (placing)
+    {
+        placed->finish();
+        out.endPlacing(placedEnd);
     }
 }
 
@@ -168,6 +221,19 @@ void ManyPaths::work()
 
 void ManyPaths::sweep(Job& job)
 {
+    // A job that ends before its place, or with no body, still passes its turn on.
+    struct TurnPassed
+    {
+        ManyPaths& run;
+        Job& job;
+        ~TurnPassed()
+        {
+            if (run.placing && !job.place)
+            {
+                run.takePlace(job, nullptr);
+            }
+        }
+    } turnPassed{*this, job};
     const PathRules& rules = sweeping.rules;
     std::vector<CutPlace> places = findCutPlaces(job.path, rules.closed, rules.mitreLimit);
     const bool unwanted = rules.strict && !places.empty();
@@ -188,17 +254,70 @@ void ManyPaths::sweep(Job& job)
               [&](const TubeShape& shape)
               {
                   job.writer = run.body(chunk, shape);
+                  if (placing)
                   {
-                      std::lock_guard<std::mutex> lock(mutex);
-                      job.layout = shape.layout;
+                      takePlace(job, &shape.layout);
                   }
-                  oldestMoved.notify_one();
+                  else
+                  {
+                      {
+                          std::lock_guard<std::mutex> lock(mutex);
+                          job.layout = shape.layout;
+                      }
+                      oldestMoved.notify_one();
+                  }
                   return std::make_unique<BorrowedWriter>(*job.writer);
               });
     chunk.commit();
+    if (placing && job.placed != job.placeBytes)
+    {
+        throw std::logic_error("a body of " + out.name() +
+                               " fell short of the bytes its layout fixed");
+    }
 }
 
-void ManyPaths::copyOldest()
+void ManyPaths::takePlace(Job& job, const TubeLayout* layout)
+{
+    std::unique_lock<std::mutex> lock(mutex);
+    job.turnCame.wait(lock, [&] { return stopping || jobsPlaced == job.sequence; });
+    if (stopping)
+    {
+        if (layout)
+        {
+            throw Stopped();
+        }
+        return;
+    }
+    std::uint64_t bytes = 0;
+    std::exception_ptr refused;
+    if (layout)
+    {
+        try
+        {
+            bytes = run.admit(*layout);
+        }
+        catch (...)
+        {
+            refused = std::current_exception();
+        }
+    }
+    job.place = placedEnd;
+    job.placeBytes = bytes;
+    placedEnd += bytes;
+    ++jobsPlaced;
+    Job* const following = job.next;
+    lock.unlock();
+    if (following)
+    {
+        following->turnCame.notify_one();
+    }
+    if (refused)
+    {
+        std::rethrow_exception(refused);
+    }
+}
+
+void ManyPaths::finishOldest()
 {
     Job& job = *inFlight.front();
     {
@@ -211,6 +330,25 @@ void ManyPaths::copyOldest()
     {
         reportCutPlaces(job.path, job.places, sweeping.rules, warnings);
     }
+    if (placing)
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        oldestMoved.wait(lock, [&] { return job.done; });
+    }
+    else
+    {
+        copyParts(job);
+    }
+    if (job.failure)
+    {
+        std::rethrow_exception(job.failure);
+    }
+    run.finish(std::move(job.writer));
+    inFlight.pop_front();
+}
+
+void ManyPaths::copyParts(Job& job)
+{
     std::optional<TubeLayout> layout;
     {
         std::unique_lock<std::mutex> lock(mutex);
@@ -237,10 +375,4 @@ void ManyPaths::copyOldest()
         roomMade.notify_all();
         run.copy(block);
     }
-    if (job.failure)
-    {
-        std::rethrow_exception(job.failure);
-    }
-    run.finish(std::move(job.writer));
-    inFlight.pop_front();
 }

@@ -1,16 +1,21 @@
-// Several paths into one mesh file: each swept on a thread of a pool into a part held in memory,
-// the parts copied into OUT in input order, so the file is the same for any number of threads.
+// Several paths into one mesh file, each swept on a thread of a pool into a part of the file, in
+// input order, so that the file is the same for any number of threads: where the format fixes a
+// body's bytes by its layout, each part goes to its place in OUT as it fills; else the parts are
+// held in memory and copied into OUT in turn.
 #pragma once
 
 #include "mesh/MeshWriter.h"
 #include "mesh/PathChecks.h"
+#include "mesh/PlacedWrites.h"
 #include "mesh/SweepPath.h"
 #include "mesh/TubeMesh.h"
 
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -30,17 +35,18 @@ struct Sweeping
 class ManyPaths
 {
 public:
-    // begin() on `run` is the caller's, before the first add().
-    ManyPaths(RunWriter& run, const Sweeping& sweeping, unsigned threads, Warnings& warnings);
+    // begin() on `run`, into `out`, is the caller's, before the first add().
+    ManyPaths(OutputFile& out, RunWriter& run, const Sweeping& sweeping, unsigned threads,
+              Warnings& warnings);
     // Stops the threads; a run that did not finish() leaves OUT as the caller has it.
     ~ManyPaths();
     ManyPaths(const ManyPaths&) = delete;
     ManyPaths& operator=(const ManyPaths&) = delete;
 
     // A prepared path, swept as soon as a thread is free. While as many paths as twice the
-    // threads are in flight, the oldest is copied into OUT first: memory holds only those.
+    // threads are in flight, the oldest is finished first: memory holds only those.
     void add(SweepPath path);
-    // Every path copied, in order; then end() on `run` is the caller's.
+    // Every path written, in order; then end() on `run` is the caller's.
     void finish();
 
 private:
@@ -49,22 +55,34 @@ private:
 
     void work();
     void sweep(Job& job);
-    // The oldest job's part into OUT, block by block as its thread makes them.
-    void copyOldest();
+    // Once the jobs before it have theirs, the job's place in OUT from its layout, admitted by the
+    // run; with no layout, the turn passed on with no bytes. Throws Stopped once the run stops.
+    void takePlace(Job& job, const TubeLayout* layout);
+    // The oldest job's cut places reported, its part copied into OUT where it is not placed, and
+    // its body finished.
+    void finishOldest();
+    // Its part, held in memory, into OUT, block by block as its thread makes them.
+    void copyParts(Job& job);
 
+    OutputFile& out;
     RunWriter& run;
+    const bool placing; // each part written at its place as it fills
     const Sweeping& sweeping;
     TubeOptions bodyOptions; // the sweeping's, with no progress bar: many tubes at once
     Warnings& warnings;
     std::size_t inFlightMost;
     std::mutex mutex;
-    // Each wakes only those that wait for it: threads for a path, the copying for the oldest
+    // Each wakes only those that wait for it: threads for a path, the finishing for the oldest
     // job to move on, threads whose part is full for room.
     std::condition_variable pathWaiting;
     std::condition_variable oldestMoved;
     std::condition_variable roomMade;
     std::deque<std::unique_ptr<Job>> inFlight;
     std::deque<Job*> waiting; // of those, the ones no thread took yet
+    std::size_t added = 0;
+    std::size_t jobsPlaced = 0;  // in input order: those that took their place or passed
+    std::uint64_t placedEnd = 0; // in OUT, of every place taken
     bool stopping = false;
+    std::optional<PlacedWrites> placed; // before the pool, which puts blocks in it
     std::vector<std::thread> pool;
 };

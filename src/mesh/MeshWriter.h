@@ -64,8 +64,9 @@ class OutputFile;
 
 // What a file of several paths holds besides each path's body: a header with totals, written
 // first and filled in at the end, and whatever follows the last body. Each body is written by a
-// writer of its own into a part of the file held in memory, on any thread; the parts are copied
-// into OUT in input order, so the file is the same however many threads write them.
+// writer of its own into a part of the file, on any thread, in input order: where its layout
+// alone fixes its bytes, the part goes straight to its place in OUT as it fills; else it is held
+// in memory and copied into OUT. Either way the file is the same however many threads write it.
 class RunWriter
 {
 public:
@@ -76,10 +77,13 @@ public:
     virtual void begin(const std::vector<std::string>& names) = 0;
     // The writer of one body into `part`; safe to call on any thread.
     virtual std::unique_ptr<MeshWriter> body(OutputFile& part, const TubeShape& shape) const = 0;
-    // Before a byte of a body is copied, in input order: its counts added to the totals; throws
-    // FormatLimitError naming OUT where the format cannot count them.
-    virtual void admit(const TubeLayout& layout) = 0;
-    // A body's part, a block at a time in order, into OUT.
+    // Whether every body's bytes follow from its layout, so that it is placed, not copied.
+    virtual bool placesBodies() const { return false; }
+    // Before a byte of a body is written, in input order, on any thread but one at a time: its
+    // counts added to the totals; throws FormatLimitError naming OUT where the format cannot
+    // count them. Returns the bytes of the body's part, where placesBodies(); else 0.
+    virtual std::uint64_t admit(const TubeLayout& layout) = 0;
+    // A body's part, a block at a time in order, into OUT; never called where placesBodies().
     virtual void copy(std::string_view block) = 0;
     // Once its last block is copied: what only the written body knows (OBJ's lines, a mesh's
     // bounds). It may keep the body's writer for end().

@@ -279,7 +279,7 @@ public:
         }
     }
 
-    void admit(const TubeLayout&) override {}
+    std::uint64_t admit(const TubeLayout&) override { return 0; }
 
     void finish(std::unique_ptr<MeshWriter> body) override
     {

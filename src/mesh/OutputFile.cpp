@@ -40,6 +40,7 @@ void OutputFile::handOver()
     }
     std::swap(buffer, writing);
     const std::size_t bytes = used;
+    handed += bytes;
     used = 0;
     // Deferred where no thread can be had: then written as the next block is handed over.
     written = std::async(std::launch::async | std::launch::deferred,
@@ -67,6 +68,7 @@ void OutputFile::flush()
     else
     {
         destination->write(buffer.get(), used);
+        handed += used;
     }
     used = 0;
 }
@@ -79,6 +81,18 @@ void OutputFile::writeAt(std::uint64_t offset, std::string_view bytes)
     }
     flush();
     destination->writeAt(offset, bytes.data(), bytes.size());
+}
+
+std::uint64_t OutputFile::startPlacing()
+{
+    flush();
+    return handed;
+}
+
+void OutputFile::endPlacing(std::uint64_t end)
+{
+    destination->moveTo(end);
+    handed = end;
 }
 
 void OutputFile::commit()

@@ -54,6 +54,18 @@ public:
     // that is known only at the end. Throws IoError.
     void writeAt(std::uint64_t offset, std::string_view bytes);
 
+    // From here on the bytes of several writers go straight to their offsets, from threads of
+    // their own (placeAt()), while this file's own writes wait; returns the offset the first
+    // goes at, once what is buffered is written. Throws IoError.
+    std::uint64_t startPlacing();
+    // `bytes` at `offset`, on any thread, between startPlacing() and endPlacing(). Throws IoError.
+    void placeAt(std::uint64_t offset, const char* data, std::size_t bytes)
+    {
+        destination->writeAt(offset, data, bytes);
+    }
+    // This file's own writes go on at `end`, past every placed byte. Throws IoError.
+    void endPlacing(std::uint64_t end);
+
     // OUT, as messages name it.
     const std::string& name() const { return path; }
     // Whether writeAt() can reach back: not into a FIFO or a device, nor a part in memory.
@@ -76,6 +88,7 @@ private:
     std::unique_ptr<char[]> buffer;
     std::unique_ptr<char[]> writing; // the block being written, made at the first hand-over
     std::size_t used = 0;
+    std::uint64_t handed = 0; // bytes given to the destination in order, where writes go on
     // Last, so that it goes first: waits for the write before the file and its block go.
     std::future<void> written;
 };

@@ -62,7 +62,7 @@ void PathsInOneFile::startSeveral()
 
 void PathsInOneFile::startThreads()
 {
-    many = std::make_unique<ManyPaths>(*run, sweeping, threads, warnings);
+    many = std::make_unique<ManyPaths>(out, *run, sweeping, threads, warnings);
 }
 
 void PathsInOneFile::handOn(SweepPath path)

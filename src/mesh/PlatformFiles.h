@@ -52,9 +52,13 @@ public:
     Destination& operator=(const Destination&) = delete;
 
     void write(const char* data, std::size_t bytes);
-    // Over bytes written before, at `offset`; later writes still go to the end. A FIFO or a pipe
-    // cannot take it.
+    // At `offset`, over bytes written before or past the end; safe on several threads at once
+    // while no write() runs. Later writes go on where they did after writes over bytes written
+    // before; after any past the end, from where moveTo() puts them. A FIFO or a pipe cannot take
+    // it.
     void writeAt(std::uint64_t offset, const char* data, std::size_t bytes);
+    // Later writes go on at `offset`.
+    void moveTo(std::uint64_t offset);
     // Everything to disk, then the move over OUT.
     void commit();
     // Whether OUT is written straight into, where writeAt() may not reach back.

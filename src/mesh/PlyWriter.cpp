@@ -14,6 +14,9 @@ static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "binary PLY is written 
 namespace
 {
 
+// A position and a normal, three floats each.
+constexpr std::size_t binaryVertexBytes = 24;
+
 // Faces index their corners as uint, in either form. A tube has more triangles than vertices,
 // so binary STL cannot hold such a mesh either.
 constexpr FormatLimit vertexIndices = {"vertices", "PLY", uint32Most, "OBJ or ASCII STL"};
@@ -79,10 +82,10 @@ private:
     {
         if (!ascii)
         {
-            char* record = out.reserve(24);
+            char* record = out.reserve(binaryVertexBytes);
             std::memcpy(record, &position, 12);
             std::memcpy(record + 12, &normal, 12);
-            out.advance(24);
+            out.advance(binaryVertexBytes);
             return;
         }
         char* text = out.reserve(256);
@@ -161,13 +164,16 @@ public:
         return std::make_unique<PlyWriter>(part, shape, uv, ascii, true);
     }
 
+    bool placesBodies() const override { return !ascii; }
+
     void copy(std::string_view block) override { out.write(block); }
 
-    void admit(const TubeLayout& layout) override
+    std::uint64_t admit(const TubeLayout& layout) override
     {
         vertices += layout.vertexCount();
         triangles += layout.triangleCount();
         checkLimit(vertexIndices, vertices, out.name());
+        return ascii ? 0 : layout.vertexCount() * binaryVertexBytes;
     }
 
     void finish(std::unique_ptr<MeshWriter> body) override { bodies.push_back(std::move(body)); }

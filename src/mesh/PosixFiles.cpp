@@ -228,6 +228,14 @@ void Destination::writeAt(std::uint64_t offset, const char* data, std::size_t by
              { return ::pwrite(fd, part, size, static_cast<off_t>(offset + done)); });
 }
 
+void Destination::moveTo(std::uint64_t offset)
+{
+    if (::lseek(static_cast<int>(handle), static_cast<off_t>(offset), SEEK_SET) < 0)
+    {
+        failOn(out, errno);
+    }
+}
+
 void Destination::commit()
 {
     const int fd = static_cast<int>(handle);

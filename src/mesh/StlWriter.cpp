@@ -14,6 +14,9 @@ namespace
 
 constexpr const char* textFooter = "endsolid tubesweep\n";
 
+// A normal, three corners and an attribute count.
+constexpr std::size_t binaryTriangleBytes = 50;
+
 constexpr FormatLimit binaryTriangles = {"triangles", "binary STL", uint32Most, "OBJ or ASCII STL"};
 
 Vector3 faceNormal(const Vector3& a, const Vector3& b, const Vector3& c)
@@ -113,13 +116,13 @@ private:
         const Vector3 normal = faceNormal(a, b, c);
         if (!ascii)
         {
-            char* record = out.reserve(50);
+            char* record = out.reserve(binaryTriangleBytes);
             std::memcpy(record, &normal, 12);
             std::memcpy(record + 12, &a, 12);
             std::memcpy(record + 24, &b, 12);
             std::memcpy(record + 36, &c, 12);
             std::memset(record + 48, 0, 2);
-            out.advance(50);
+            out.advance(binaryTriangleBytes);
             return;
         }
         char* text = out.reserve(512);
@@ -152,15 +155,19 @@ public:
         return std::make_unique<StlWriter>(part, shape.layout, ascii, true);
     }
 
+    bool placesBodies() const override { return !ascii; }
+
     void copy(std::string_view block) override { out.write(block); }
 
-    void admit(const TubeLayout& layout) override
+    std::uint64_t admit(const TubeLayout& layout) override
     {
         triangles += layout.triangleCount();
-        if (!ascii)
+        if (ascii)
         {
-            checkLimit(binaryTriangles, triangles, out.name());
+            return 0;
         }
+        checkLimit(binaryTriangles, triangles, out.name());
+        return layout.triangleCount() * binaryTriangleBytes;
     }
 
     void finish(std::unique_ptr<MeshWriter>) override {}

@@ -275,6 +275,16 @@ void Destination::writeAt(std::uint64_t offset, const char* data, std::size_t by
     }
 }
 
+void Destination::moveTo(std::uint64_t offset)
+{
+    LARGE_INTEGER at;
+    at.QuadPart = static_cast<LONGLONG>(offset);
+    if (!SetFilePointerEx(asHandle(handle), at, nullptr, FILE_BEGIN))
+    {
+        failOn(out, GetLastError());
+    }
+}
+
 void Destination::commit()
 {
     const HANDLE file = asHandle(handle);

@@ -5,6 +5,9 @@
 #include "TestPaths.h"
 #include "ToolRun.h"
 
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -131,6 +134,68 @@ INSTANTIATE_TEST_SUITE_P(
                     ManyCase{"TextPlyUv", ".ply", {"--ascii", "--uv"}}, ManyCase{"Glb", ".glb", {}},
                     ManyCase{"GlbQuantized", ".glb", {"--quantize", "--uv"}}),
     [](const testing::TestParamInfo<ManyCase>& info) { return std::string(info.param.name); });
+
+// Where a format fixes each body's bytes by its layout, bodies go straight to their places in the
+// file from threads that finish in any order. Binary STL shows it whole: the file is every path's
+// own file after its header, one after another, for any --jobs; more paths than are in flight at
+// once, one of them long enough to fill several blocks, and a later path that fails leaves
+// nothing.
+TEST(ManyPathsInOneFile, PlacedBodiesAreEveryPathsOwnInTurnForAnyJobs)
+{
+    Scratch scratch;
+    std::vector<std::string> files;
+    for (int i = 0; i < 40; ++i)
+    {
+        const std::string name = "p" + std::to_string(i) + ".txt";
+        files.push_back(scratch.file(name, trefoilPath(i == 7 ? 8000 : 20 + i)).string());
+    }
+    std::string bodies;
+    for (const std::string& file : files)
+    {
+        const Finished run = runMesh({"-o", "alone.stl", file}, scratch.dir());
+        ASSERT_EQ(run.code, 0) << run.err;
+        bodies += readFile(scratch / "alone.stl").substr(84);
+    }
+    for (const char* out : {"all.stl", "all.ply", "all.glb"})
+    {
+        std::string first;
+        for (const char* jobs : {"1", "3", "8"})
+        {
+            std::vector<std::string> args = {"--jobs", jobs, "-o", out};
+            args.insert(args.end(), files.begin(), files.end());
+            const Finished run = runMesh(args, scratch.dir());
+            ASSERT_EQ(run.code, 0) << run.err;
+            const std::string all = readFile(scratch / out);
+            if (first.empty())
+            {
+                first = all;
+            }
+            EXPECT_TRUE(all == first) << out << ": --jobs " << jobs << " and 1 differ";
+        }
+        if (std::string(out) == "all.stl")
+        {
+            ASSERT_EQ(first.size(), 84 + bodies.size());
+            EXPECT_TRUE(first.compare(84, std::string::npos, bodies) == 0);
+            std::uint32_t triangles = 0;
+            std::memcpy(&triangles, first.data() + 80, 4);
+            EXPECT_EQ(triangles, bodies.size() / 50);
+        }
+    }
+
+    const auto bad = scratch.file("bad.txt", "0 0 0\n1 0 0\n>\n5 5 5\n");
+    std::vector<std::string> args = {"--jobs", "8", "-o", "late.stl"};
+    args.insert(args.end(), files.begin(), files.end());
+    args.push_back(bad.string());
+    const Finished run = runMesh(args, scratch.dir());
+    EXPECT_EQ(run.code, 2);
+    EXPECT_NE(run.err.find("bad.txt:4: fewer than two distinct points"), std::string::npos)
+        << run.err;
+    EXPECT_FALSE(std::filesystem::exists(scratch / "late.stl"));
+    for (const std::string& name : scratch.names())
+    {
+        EXPECT_NE(name.front(), '.') << "left behind: " << name;
+    }
+}
 
 // A separator before the only path, or after it, leaves a run of one path, byte for byte.
 TEST(ManyPathsInOneFile, SeparatorsAroundOnePathChangeNothing)

@@ -1,0 +1,52 @@
+// Blocks of a file written at their offsets by one thread of its own, in the order they come:
+// the threads that make them go on at once, and never queue for the file, whose writes the
+// system takes one at a time anyway.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <string>
+#include <thread>
+
+class OutputFile;
+
+class PlacedWrites
+{
+public:
+    // Into `out`, between its startPlacing() and endPlacing(); at most `mostHeld` bytes wait at
+    // once, or one block where a block is larger.
+    PlacedWrites(OutputFile& out, std::size_t mostHeld);
+    // Stops the thread: blocks not yet written are dropped, as the file is with the failed run.
+    ~PlacedWrites();
+    PlacedWrites(const PlacedWrites&) = delete;
+    PlacedWrites& operator=(const PlacedWrites&) = delete;
+
+    // On any thread: waits while too much is held, then hands the block over. Throws the IoError
+    // of a write that failed before.
+    void put(std::uint64_t offset, std::string block);
+    // Waits until every block is written; throws the IoError of one that failed.
+    void finish();
+
+private:
+    struct Block
+    {
+        std::uint64_t offset;
+        std::string bytes;
+    };
+
+    void writeAll();
+
+    OutputFile& out;
+    const std::size_t mostHeld;
+    std::mutex mutex;
+    std::condition_variable blockCame;
+    std::condition_variable roomMade; // and the last block written, or a failure
+    std::deque<Block> blocks;
+    std::size_t held = 0; // bytes waiting and being written
+    std::exception_ptr failure;
+    bool stopping = false;
+    std::thread writer; // last: starts once the rest is made
+};
