@@ -9,7 +9,6 @@
 
 #include <exception>
 #include <optional>
-#include <stdexcept>
 #include <string>
 
 namespace
@@ -56,12 +55,8 @@ struct ManyPaths::Job
     std::unique_ptr<MeshWriter> writer;
     std::optional<TubeLayout> layout; // once the sweep knows it, before its first block
     std::deque<std::string> blocks;
-    bool copying = false; // its turn: its thread never waits for room
-    // Where placed: its part's offset in OUT once its turn came, the bytes its layout fixes, and
-    // those written so far.
-    std::optional<std::uint64_t> place;
-    std::uint64_t placeBytes = 0;
-    std::uint64_t placed = 0;
+    bool copying = false;            // its turn: its thread never waits for room
+    std::optional<PlacedPart> place; // where placed, once its turn came
     // Only the job whose turn comes is woken: a short path's sweep costs less than waking every
     // thread.
     std::condition_variable turnCame;
@@ -86,13 +81,7 @@ public:
                     throw Stopped();
                 }
             }
-            if (job.placed + bytes > job.placeBytes)
-            {
-                throw std::logic_error("a body of " + run.out.name() +
-                                       " outgrew the bytes its layout fixed");
-            }
-            run.placed->put(*job.place + job.placed, std::string(data, bytes));
-            job.placed += bytes;
+            job.place->take(data, bytes);
             return;
         }
         {
@@ -269,10 +258,9 @@ void ManyPaths::sweep(Job& job)
                   return std::make_unique<BorrowedWriter>(*job.writer);
               });
     chunk.commit();
-    if (placing && job.placed != job.placeBytes)
+    if (placing)
     {
-        throw std::logic_error("a body of " + out.name() +
-                               " fell short of the bytes its layout fixed");
+        job.place->checkFull();
     }
 }
 
@@ -301,8 +289,7 @@ void ManyPaths::takePlace(Job& job, const TubeLayout* layout)
             refused = std::current_exception();
         }
     }
-    job.place = placedEnd;
-    job.placeBytes = bytes;
+    job.place.emplace(*placed, placedEnd, bytes);
     placedEnd += bytes;
     ++jobsPlaced;
     Job* const following = job.next;

@@ -1,7 +1,6 @@
 #include "mesh/PlacedWrites.h"
 
-#include "mesh/OutputFile.h"
-
+#include <stdexcept>
 #include <utility>
 
 PlacedWrites::PlacedWrites(OutputFile& out, std::size_t mostHeld)
@@ -81,5 +80,25 @@ void PlacedWrites::writeAll()
         {
             roomMade.notify_all();
         }
+    }
+}
+
+void PlacedPart::take(const char* data, std::size_t bytes)
+{
+    if (bytes > end - offset)
+    {
+        throw std::logic_error("a part of " + writes.name() +
+                               " outgrew the bytes its layout fixed");
+    }
+    writes.put(offset, std::string(data, bytes));
+    offset += bytes;
+}
+
+void PlacedPart::checkFull() const
+{
+    if (offset != end)
+    {
+        throw std::logic_error("a part of " + writes.name() +
+                               " fell short of the bytes its layout fixed");
     }
 }

@@ -3,6 +3,8 @@
 // system takes one at a time anyway.
 #pragma once
 
+#include "mesh/OutputFile.h"
+
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -10,8 +12,6 @@
 #include <mutex>
 #include <string>
 #include <thread>
-
-class OutputFile;
 
 class PlacedWrites
 {
@@ -29,6 +29,8 @@ public:
     void put(std::uint64_t offset, std::string block);
     // Waits until every block is written; throws the IoError of one that failed.
     void finish();
+    // OUT, as messages name it.
+    const std::string& name() const { return out.name(); }
 
 private:
     struct Block
@@ -49,4 +51,25 @@ private:
     std::exception_ptr failure;
     bool stopping = false;
     std::thread writer; // last: starts once the rest is made
+};
+
+// A part of the file `bytes` long from `offset`, handed to the writes as it fills: the sink of a
+// part's OutputFile.
+class PlacedPart : public BlockSink
+{
+public:
+    PlacedPart(PlacedWrites& writes, std::uint64_t offset, std::uint64_t bytes)
+        : writes(writes), offset(offset), end(offset + bytes)
+    {
+    }
+
+    // Throws std::logic_error past the part's end: a writer wrote more than it said it would.
+    void take(const char* data, std::size_t bytes) override;
+    // Throws std::logic_error where the part is not full.
+    void checkFull() const;
+
+private:
+    PlacedWrites& writes;
+    std::uint64_t offset; // of the next block
+    std::uint64_t end;
 };
