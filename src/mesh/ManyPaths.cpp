@@ -55,11 +55,16 @@ struct ManyPaths::Job
     std::unique_ptr<MeshWriter> writer;
     std::optional<TubeLayout> layout; // once the sweep knows it, before its first block
     std::deque<std::string> blocks;
-    bool copying = false;            // its turn: its thread never waits for room
-    std::optional<PlacedPart> place; // where placed, once its turn came
-    // Only the job whose turn comes is woken: a short path's sweep costs less than waking every
-    // thread.
-    std::condition_variable turnCame;
+    bool copying = false; // its turn: its thread never waits for room
+    // Where placed: it has no body, or its layout was given; then, once the jobs before it have
+    // theirs, its place, or the run's refusal of its counts.
+    bool bodiless = false;
+    bool laidOut = false;
+    std::optional<PlacedPart> place;
+    std::exception_ptr refused;
+    bool passed = false; // the jobs after it may take their places
+    // Woken alone when its place comes: waking every thread costs more than a short sweep.
+    std::condition_variable placeCame;
     Job* next = nullptr; // the job added after it, while it is in flight
     bool done = false;
     std::exception_ptr failure;
@@ -74,14 +79,7 @@ public:
     {
         if (run.placing)
         {
-            {
-                std::lock_guard<std::mutex> lock(run.mutex);
-                if (run.stopping)
-                {
-                    throw Stopped();
-                }
-            }
-            job.place->take(data, bytes);
+            run.awaitPlace(job).take(data, bytes);
             return;
         }
         {
@@ -127,7 +125,7 @@ ManyPaths::~ManyPaths()
         stopping = true;
         for (const std::unique_ptr<Job>& job : inFlight)
         {
-            job->turnCame.notify_all();
+            job->placeCame.notify_all();
         }
     }
     pathWaiting.notify_all();
@@ -149,6 +147,10 @@ void ManyPaths::add(SweepPath path)
         if (!inFlight.empty())
         {
             inFlight.back()->next = job.get();
+        }
+        if (!unplaced)
+        {
+            unplaced = job.get();
         }
         inFlight.push_back(std::move(job));
     }
@@ -210,19 +212,19 @@ void ManyPaths::work()
 
 void ManyPaths::sweep(Job& job)
 {
-    // A job that ends before its place, or with no body, still passes its turn on.
-    struct TurnPassed
+    // A job that ends before its layout, or with no body, lets the jobs after it be placed.
+    struct WithoutBody
     {
         ManyPaths& run;
         Job& job;
-        ~TurnPassed()
+        ~WithoutBody()
         {
-            if (run.placing && !job.place)
+            if (run.placing && !job.laidOut)
             {
-                run.takePlace(job, nullptr);
+                run.laidOut(job, nullptr);
             }
         }
-    } turnPassed{*this, job};
+    } withoutBody{*this, job};
     const PathRules& rules = sweeping.rules;
     std::vector<CutPlace> places = findCutPlaces(job.path, rules.closed, rules.mitreLimit);
     const bool unwanted = rules.strict && !places.empty();
@@ -245,7 +247,7 @@ void ManyPaths::sweep(Job& job)
                   job.writer = run.body(chunk, shape);
                   if (placing)
                   {
-                      takePlace(job, &shape.layout);
+                      laidOut(job, &shape.layout);
                   }
                   else
                   {
@@ -260,47 +262,58 @@ void ManyPaths::sweep(Job& job)
     chunk.commit();
     if (placing)
     {
-        job.place->checkFull();
+        awaitPlace(job).checkFull();
     }
 }
 
-void ManyPaths::takePlace(Job& job, const TubeLayout* layout)
+PlacedPart& ManyPaths::awaitPlace(Job& job)
 {
     std::unique_lock<std::mutex> lock(mutex);
-    job.turnCame.wait(lock, [&] { return stopping || jobsPlaced == job.sequence; });
+    job.placeCame.wait(lock, [&] { return stopping || job.passed; });
     if (stopping)
     {
-        if (layout)
-        {
-            throw Stopped();
-        }
-        return;
+        throw Stopped();
     }
-    std::uint64_t bytes = 0;
-    std::exception_ptr refused;
+    if (job.refused)
+    {
+        std::rethrow_exception(job.refused);
+    }
+    return *job.place;
+}
+
+void ManyPaths::laidOut(Job& job, const TubeLayout* layout)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    job.laidOut = true;
+    job.bodiless = !layout;
     if (layout)
     {
-        try
-        {
-            bytes = run.admit(*layout);
-        }
-        catch (...)
-        {
-            refused = std::current_exception();
-        }
+        job.layout = *layout;
     }
-    job.place.emplace(*placed, placedEnd, bytes);
-    placedEnd += bytes;
-    ++jobsPlaced;
-    Job* const following = job.next;
-    lock.unlock();
-    if (following)
+    // Places are taken in input order, as far as the jobs have their layouts.
+    while (unplaced && unplaced->laidOut)
     {
-        following->turnCame.notify_one();
-    }
-    if (refused)
-    {
-        std::rethrow_exception(refused);
+        Job& first = *unplaced;
+        if (!first.bodiless)
+        {
+            try
+            {
+                const std::uint64_t bytes = run.admit(*first.layout);
+                first.place.emplace(*placed, placedEnd, bytes);
+                placedEnd += bytes;
+            }
+            catch (...)
+            {
+                first.refused = std::current_exception();
+            }
+        }
+        first.passed = true;
+        first.placeCame.notify_one();
+        if (first.done)
+        {
+            oldestMoved.notify_one();
+        }
+        unplaced = first.next;
     }
 }
 
@@ -319,8 +332,9 @@ void ManyPaths::finishOldest()
     }
     if (placing)
     {
+        // A job with no body may be done before the jobs before it are placed.
         std::unique_lock<std::mutex> lock(mutex);
-        oldestMoved.wait(lock, [&] { return job.done; });
+        oldestMoved.wait(lock, [&] { return job.done && job.passed; });
     }
     else
     {

@@ -55,9 +55,11 @@ private:
 
     void work();
     void sweep(Job& job);
-    // Once the jobs before it have theirs, the job's place in OUT from its layout, admitted by the
-    // run; with no layout, the turn passed on with no bytes. Throws Stopped once the run stops.
-    void takePlace(Job& job, const TubeLayout* layout);
+    // The job's layout, or with none that it has no body; then every job whose jobs before it
+    // are laid out takes its place in OUT, admitted by the run, in input order.
+    void laidOut(Job& job, const TubeLayout* layout);
+    // The job's place once it comes; throws the run's refusal of its counts, or Stopped.
+    PlacedPart& awaitPlace(Job& job);
     // The oldest job's cut places reported, its part copied into OUT where it is not placed, and
     // its body finished.
     void finishOldest();
@@ -80,7 +82,7 @@ private:
     std::deque<std::unique_ptr<Job>> inFlight;
     std::deque<Job*> waiting; // of those, the ones no thread took yet
     std::size_t added = 0;
-    std::size_t jobsPlaced = 0;  // in input order: those that took their place or passed
+    Job* unplaced = nullptr;     // the first job in input order that has not passed
     std::uint64_t placedEnd = 0; // in OUT, of every place taken
     bool stopping = false;
     std::optional<PlacedWrites> placed; // before the pool, which puts blocks in it
