@@ -86,12 +86,13 @@ void OutputFile::writeAt(std::uint64_t offset, std::string_view bytes)
 std::uint64_t OutputFile::startPlacing()
 {
     flush();
+    destination->startPlacing();
     return handed;
 }
 
 void OutputFile::endPlacing(std::uint64_t end)
 {
-    destination->moveTo(end);
+    destination->finishPlacing(end);
     handed = end;
 }
 

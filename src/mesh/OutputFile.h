@@ -58,10 +58,13 @@ public:
     // their own (placeAt()), while this file's own writes wait; returns the offset the first
     // goes at, once what is buffered is written. Throws IoError.
     std::uint64_t startPlacing();
-    // `bytes` at `offset`, on any thread, between startPlacing() and endPlacing(). Throws IoError.
+    // How many threads placeAt() is quickest on.
+    unsigned placingThreads() const { return destination->placingThreads(); }
+    // `bytes` at `offset`, past every byte written before startPlacing(), on up to
+    // placingThreads() threads at once, until endPlacing(). Throws IoError.
     void placeAt(std::uint64_t offset, const char* data, std::size_t bytes)
     {
-        destination->writeAt(offset, data, bytes);
+        destination->place(offset, data, bytes);
     }
     // This file's own writes go on at `end`, past every placed byte. Throws IoError.
     void endPlacing(std::uint64_t end);

@@ -3,14 +3,18 @@
 // as the signal would have.
 //
 // Left alone: SIGKILL and SIGSTOP, which no handler sees; SIGSEGV, SIGBUS, SIGFPE, SIGILL,
-// SIGABRT, SIGSYS and SIGTRAP, which report a fault of the program itself. After such a fault
+// SIGABRT, SIGSYS and SIGTRAP, which report a fault of the program itself (but for a SIGBUS in
+// a mapping of a pending file, while one is watched). After such a fault
 // memory may be corrupt, the stored name with it, and an unlink could remove another file;
 // the sanitizers, debuggers and core dumps need those signals as they are. Their leftover is
 // like SIGKILL's: a file named as --help describes.
 #include "mesh/PendingFile.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -39,7 +43,7 @@ bool anyPending()
     return false;
 }
 
-extern "C" void removePendingAndDie(int signal)
+void removeEveryPending()
 {
     for (Pending& file : pending)
     {
@@ -48,8 +52,39 @@ extern "C" void removePendingAndDie(int signal)
             ::unlink(file.name);
         }
     }
+}
+
+extern "C" void removePendingAndDie(int signal)
+{
+    removeEveryPending();
     std::signal(signal, SIG_DFL);
     std::raise(signal);
+}
+
+// The watched mappings, each a start and an end, 0 where free; read by the handler without a
+// lock.
+std::atomic<std::uintptr_t> mappedStarts[mappedRangesMost];
+std::atomic<std::uintptr_t> mappedEnds[mappedRangesMost];
+char failedPageMessage[4096 + 128];
+std::size_t failedPageMessageBytes = 0;
+struct sigaction busBefore;
+
+extern "C" void failedPageOrFault(int signal, siginfo_t* info, void*)
+{
+    const auto address = reinterpret_cast<std::uintptr_t>(info->si_addr);
+    for (int range = 0; range < mappedRangesMost; ++range)
+    {
+        const std::uintptr_t start = mappedStarts[range].load();
+        if (start != 0 && address >= start && address < mappedEnds[range].load())
+        {
+            removeEveryPending();
+            ssize_t said = ::write(2, failedPageMessage, failedPageMessageBytes);
+            (void)said;
+            ::_exit(1);
+        }
+    }
+    // The program's own fault: the store is made again, and meets what handled SIGBUS before.
+    sigaction(signal, &busBefore, nullptr);
 }
 
 constexpr int stoppingSignals[] = {
@@ -196,5 +231,50 @@ void removePending(int slot)
     {
         ::unlink(pending[slot].name);
         clear(slot);
+    }
+}
+
+void startWatchingMappings(const std::string& message)
+{
+    failedPageMessageBytes = std::min(message.size(), sizeof failedPageMessage);
+    std::memcpy(failedPageMessage, message.data(), failedPageMessageBytes);
+    struct sigaction handling = {};
+    handling.sa_sigaction = failedPageOrFault;
+    handling.sa_flags = SA_SIGINFO;
+    sigemptyset(&handling.sa_mask);
+    sigaction(SIGBUS, &handling, &busBefore);
+}
+
+void stopWatchingMappings()
+{
+    sigaction(SIGBUS, &busBefore, nullptr);
+}
+
+bool watchMapping(const char* start, std::size_t bytes)
+{
+    const auto from = reinterpret_cast<std::uintptr_t>(start);
+    for (int range = 0; range < mappedRangesMost; ++range)
+    {
+        if (mappedStarts[range].load() == 0)
+        {
+            // The end first: the handler takes a range whose start it sees.
+            mappedEnds[range].store(from + bytes);
+            mappedStarts[range].store(from);
+            return true;
+        }
+    }
+    return false;
+}
+
+void unwatchMapping(const char* start)
+{
+    const auto from = reinterpret_cast<std::uintptr_t>(start);
+    for (std::atomic<std::uintptr_t>& range : mappedStarts)
+    {
+        if (range.load() == from)
+        {
+            range.store(0);
+            return;
+        }
     }
 }

@@ -18,3 +18,15 @@ int renamePending(int slot, const std::string& to);
 
 // Removes the pending file, as a failed run does.
 void removePending(int slot);
+
+// While a pending file grows through a mapping: a SIGBUS at an address in a watched range (the
+// file system could not make a page there: full, or over a limit) says `message`, removes every
+// pending file and ends the process with status 1, as a write that failed; any other SIGBUS
+// stays a fault of the program. Up to mappedRangesMost ranges are watched at once; the calls
+// come one at a time.
+void startWatchingMappings(const std::string& message);
+void stopWatchingMappings();
+constexpr int mappedRangesMost = 64;
+// false where every range is taken.
+bool watchMapping(const char* start, std::size_t bytes);
+void unwatchMapping(const char* start);

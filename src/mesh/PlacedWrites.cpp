@@ -3,9 +3,12 @@
 #include <stdexcept>
 #include <utility>
 
-PlacedWrites::PlacedWrites(OutputFile& out, std::size_t mostHeld)
-    : out(out), mostHeld(mostHeld), writer([this] { writeAll(); })
+PlacedWrites::PlacedWrites(OutputFile& out, std::size_t mostHeld) : out(out), mostHeld(mostHeld)
 {
+    for (unsigned i = 0; i < out.placingThreads(); ++i)
+    {
+        writers.emplace_back([this] { writeAll(); });
+    }
 }
 
 PlacedWrites::~PlacedWrites()
@@ -14,8 +17,11 @@ PlacedWrites::~PlacedWrites()
         std::lock_guard<std::mutex> lock(mutex);
         stopping = true;
     }
-    blockCame.notify_one();
-    writer.join();
+    blockCame.notify_all();
+    for (std::thread& writer : writers)
+    {
+        writer.join();
+    }
 }
 
 void PlacedWrites::put(std::uint64_t offset, std::string block)

@@ -1,6 +1,6 @@
-// Blocks of a file written at their offsets by one thread of its own, in the order they come:
-// the threads that make them go on at once, and never queue for the file, whose writes the
-// system takes one at a time anyway.
+// Blocks of a file written at their offsets by threads of their own, as many as the file is
+// quickest with (OutputFile::placingThreads()), in the order they come: the threads that make
+// the blocks go on at once, and never queue for the file.
 #pragma once
 
 #include "mesh/OutputFile.h"
@@ -12,6 +12,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 class PlacedWrites
 {
@@ -19,7 +20,7 @@ public:
     // Into `out`, between its startPlacing() and endPlacing(); at most `mostHeld` bytes wait at
     // once, or one block where a block is larger.
     PlacedWrites(OutputFile& out, std::size_t mostHeld);
-    // Stops the thread: blocks not yet written are dropped, as the file is with the failed run.
+    // Stops the threads: blocks not yet written are dropped, as the file is with the failed run.
     ~PlacedWrites();
     PlacedWrites(const PlacedWrites&) = delete;
     PlacedWrites& operator=(const PlacedWrites&) = delete;
@@ -50,7 +51,7 @@ private:
     std::size_t held = 0; // bytes waiting and being written
     std::exception_ptr failure;
     bool stopping = false;
-    std::thread writer; // last: starts once the rest is made
+    std::vector<std::thread> writers; // last: start once the rest is made
 };
 
 // A part of the file `bytes` long from `offset`, handed to the writes as it fills: the sink of a

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -52,13 +53,21 @@ public:
     Destination& operator=(const Destination&) = delete;
 
     void write(const char* data, std::size_t bytes);
-    // At `offset`, over bytes written before or past the end; safe on several threads at once
-    // while no write() runs. Later writes go on where they did after writes over bytes written
-    // before; after any past the end, from where moveTo() puts them. A FIFO or a pipe cannot take
-    // it.
+    // Over bytes written before, at `offset`; later writes still go to the end. A FIFO or a pipe
+    // cannot take it.
     void writeAt(std::uint64_t offset, const char* data, std::size_t bytes);
-    // Later writes go on at `offset`.
-    void moveTo(std::uint64_t offset);
+
+    // From here on, bytes go past every byte written so far at offsets of their own, through
+    // place() on up to placingThreads() threads at once while no write() runs, until
+    // finishPlacing(). Where OUT's file system is held in memory (Linux's tmpfs), the file grows
+    // through a mapping whose pages several threads make side by side: making them is what
+    // writing there costs. Elsewhere one thread writes, since the system takes one file's writes
+    // one at a time.
+    void startPlacing();
+    unsigned placingThreads() const;
+    void place(std::uint64_t offset, const char* data, std::size_t bytes);
+    // Every placed byte in the file, which ends at `end`; later writes go on there.
+    void finishPlacing(std::uint64_t end);
     // Everything to disk, then the move over OUT.
     void commit();
     // Whether OUT is written straight into, where writeAt() may not reach back.
@@ -71,5 +80,7 @@ private:
     std::intptr_t handle;  // a descriptor on POSIX, a HANDLE on Windows
     int pendingSlot = -1;  // the temporary file's, among those a stop removes
     bool committed = false;
+    struct Mapping; // of a file that grows through a mapping, while placing
+    std::unique_ptr<Mapping> mapping;
 };
 } // namespace platformFiles

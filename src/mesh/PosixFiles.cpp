@@ -4,12 +4,21 @@
 #include "mesh/PendingFile.h"
 #include "mesh/PlatformFiles.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
 #include <fcntl.h>
+#include <map>
+#include <mutex>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <linux/magic.h>
+#include <sys/vfs.h>
+#endif
 
 namespace
 {
@@ -142,6 +151,101 @@ device is written straight into. A signal that ends the run removes the temporar
 that cannot be caught (SIGKILL) or a crash leaves it: remove it once no run writes OUT.)";
 }
 
+// The file in windows of the mapping, each unmapped once every byte of it is placed, so that
+// the resident pages stay those of the windows being filled.
+struct Destination::Mapping
+{
+    static constexpr std::uint64_t windowBytes = std::uint64_t(8) << 20;
+
+    struct Window
+    {
+        char* start;
+        std::uint64_t placed; // bytes
+    };
+
+    explicit Mapping(const std::string& out)
+    {
+        startWatchingMappings("tubesweep-mesh: cannot write " + out + ": " + std::strerror(ENOSPC) +
+                              "\n");
+    }
+
+    ~Mapping()
+    {
+        for (const auto& [index, window] : windows)
+        {
+            unwatchMapping(window.start);
+            ::munmap(window.start, windowBytes);
+        }
+        stopWatchingMappings();
+    }
+
+    // The window mapped where the file system has room for it and a watch is free; else null,
+    // and the file is written from then on.
+    char* windowAt(std::uint64_t index, int fd, const std::string& out);
+    // `bytes` more of the window placed: unmapped once full.
+    void placed(std::uint64_t index, std::uint64_t bytes);
+
+    std::mutex mutex;
+    std::map<std::uint64_t, Window> windows; // by index, those mapped
+    std::uint64_t fileBytes = 0;             // whole windows, once the first is mapped
+    bool written = false;                    // no more windows
+};
+
+char* Destination::Mapping::windowAt(std::uint64_t index, int fd, const std::string& out)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    const auto found = windows.find(index);
+    if (found != windows.end())
+    {
+        return found->second.start;
+    }
+    // Room for a window and the one after, checked before its pages are made: past that, a
+    // store into a page the file system cannot make would raise SIGBUS.
+    struct statvfs system;
+    written = written || ::fstatvfs(fd, &system) != 0 ||
+              std::uint64_t(system.f_bavail) * system.f_frsize < 2 * windowBytes;
+    if (written)
+    {
+        return nullptr;
+    }
+    const std::uint64_t reaching = (index + 1) * windowBytes;
+    if (reaching > fileBytes)
+    {
+        if (::ftruncate(fd, static_cast<off_t>(reaching)) != 0)
+        {
+            failOn(out, errno);
+        }
+        fileBytes = reaching;
+    }
+    void* start = ::mmap(nullptr, windowBytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd,
+                         static_cast<off_t>(index * windowBytes));
+    if (start == MAP_FAILED)
+    {
+        failOn(out, errno);
+    }
+    if (!watchMapping(static_cast<char*>(start), windowBytes))
+    {
+        ::munmap(start, windowBytes);
+        written = true;
+        return nullptr;
+    }
+    windows.emplace(index, Window{static_cast<char*>(start), 0});
+    return static_cast<char*>(start);
+}
+
+void Destination::Mapping::placed(std::uint64_t index, std::uint64_t bytes)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    const auto found = windows.find(index);
+    found->second.placed += bytes;
+    if (found->second.placed == windowBytes)
+    {
+        unwatchMapping(found->second.start);
+        ::munmap(found->second.start, windowBytes);
+        windows.erase(found);
+    }
+}
+
 Destination::Destination(std::string out)
     : out(std::move(out)), target(followLinks(this->out)), handle(-1)
 {
@@ -228,9 +332,78 @@ void Destination::writeAt(std::uint64_t offset, const char* data, std::size_t by
              { return ::pwrite(fd, part, size, static_cast<off_t>(offset + done)); });
 }
 
-void Destination::moveTo(std::uint64_t offset)
+namespace
 {
-    if (::lseek(static_cast<int>(handle), static_cast<off_t>(offset), SEEK_SET) < 0)
+
+// Threads that make the pages of a file in memory side by side before they queue on its page
+// cache: more were slower, one half as quick.
+constexpr unsigned mappedPlacingThreads = 4;
+
+// Whether the file lives in memory, where writing it is making its pages.
+bool inMemory(int fd)
+{
+#ifdef __linux__
+    struct statfs system;
+    return ::fstatfs(fd, &system) == 0 &&
+           (system.f_type == TMPFS_MAGIC || system.f_type == RAMFS_MAGIC);
+#else
+    (void)fd;
+    return false;
+#endif
+}
+
+} // namespace
+
+void Destination::startPlacing()
+{
+    if (!temporary.empty() && inMemory(static_cast<int>(handle)))
+    {
+        mapping = std::make_unique<Mapping>(out);
+    }
+}
+
+unsigned Destination::placingThreads() const
+{
+    return mapping ? mappedPlacingThreads : 1;
+}
+
+void Destination::place(std::uint64_t offset, const char* data, std::size_t bytes)
+{
+    constexpr std::uint64_t windowBytes = Mapping::windowBytes;
+    const int fd = static_cast<int>(handle);
+    while (bytes > 0)
+    {
+        const std::uint64_t index = offset / windowBytes;
+        const std::uint64_t within = offset % windowBytes;
+        const std::size_t part = std::min<std::uint64_t>(bytes, windowBytes - within);
+        char* const window = mapping ? mapping->windowAt(index, fd, out) : nullptr;
+        if (window)
+        {
+            std::memcpy(window + within, data, part);
+            mapping->placed(index, part);
+        }
+        else
+        {
+            writeAt(offset, data, part);
+        }
+        offset += part;
+        data += part;
+        bytes -= part;
+    }
+}
+
+void Destination::finishPlacing(std::uint64_t end)
+{
+    const int fd = static_cast<int>(handle);
+    if (mapping)
+    {
+        mapping.reset();
+        if (::ftruncate(fd, static_cast<off_t>(end)) != 0)
+        {
+            failOn(out, errno);
+        }
+    }
+    if (::lseek(fd, static_cast<off_t>(end), SEEK_SET) < 0)
     {
         failOn(out, errno);
     }

@@ -202,6 +202,11 @@ the temporary file; a run ended from outside (Task Manager, TerminateProcess) or
 leaves it: remove it once no run writes OUT.)";
 }
 
+// Never made: placed bytes are written as any others.
+struct Destination::Mapping
+{
+};
+
 Destination::Destination(std::string out) : out(std::move(out)), target(this->out), handle(-1)
 {
     if (const HANDLE device = openUnlessFile(wide(target), this->out))
@@ -275,10 +280,22 @@ void Destination::writeAt(std::uint64_t offset, const char* data, std::size_t by
     }
 }
 
-void Destination::moveTo(std::uint64_t offset)
+void Destination::startPlacing() {}
+
+unsigned Destination::placingThreads() const
+{
+    return 1;
+}
+
+void Destination::place(std::uint64_t offset, const char* data, std::size_t bytes)
+{
+    writeAt(offset, data, bytes);
+}
+
+void Destination::finishPlacing(std::uint64_t end)
 {
     LARGE_INTEGER at;
-    at.QuadPart = static_cast<LONGLONG>(offset);
+    at.QuadPart = static_cast<LONGLONG>(end);
     if (!SetFilePointerEx(asHandle(handle), at, nullptr, FILE_BEGIN))
     {
         failOn(out, GetLastError());

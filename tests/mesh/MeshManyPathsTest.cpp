@@ -2,6 +2,7 @@
 // closed body of its own in the one file, in input order, the same bytes for any --jobs.
 #include "GlbFile.h"
 #include "MeshFile.h"
+#include "TemporaryFolder.h"
 #include "TestPaths.h"
 #include "ToolRun.h"
 
@@ -9,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/stat.h>
 
 namespace
@@ -136,10 +138,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ManyCase>& info) { return std::string(info.param.name); });
 
 // Where a format fixes each body's bytes by its layout, bodies go straight to their places in the
-// file from threads that finish in any order. Binary STL shows it whole: the file is every path's
-// own file after its header, one after another, for any --jobs; more paths than are in flight at
-// once, one of them long enough to fill several blocks, and a later path that fails leaves
-// nothing.
+// file from threads that finish in any order; in a file system in memory, through windows of a
+// mapping that several threads fill. Binary STL shows it whole: the file is every path's own
+// file after its header, one after another, for any --jobs and either place; more paths than
+// are in flight at once, one of them long enough to fill several blocks and windows, and a later
+// path that fails leaves nothing.
 TEST(ManyPathsInOneFile, PlacedBodiesAreEveryPathsOwnInTurnForAnyJobs)
 {
     Scratch scratch;
@@ -156,23 +159,33 @@ TEST(ManyPathsInOneFile, PlacedBodiesAreEveryPathsOwnInTurnForAnyJobs)
         ASSERT_EQ(run.code, 0) << run.err;
         bodies += readFile(scratch / "alone.stl").substr(84);
     }
-    for (const char* out : {"all.stl", "all.ply", "all.glb"})
+    std::vector<std::filesystem::path> folders = {scratch.dir()};
+    std::optional<TemporaryFolder> inMemory;
+    if (std::filesystem::is_directory("/dev/shm"))
+    {
+        folders.push_back(inMemory.emplace("tubesweep-mesh-test", "/dev/shm").path());
+    }
+    for (const char* name : {"all.stl", "all.ply", "all.glb"})
     {
         std::string first;
-        for (const char* jobs : {"1", "3", "8"})
+        for (const std::filesystem::path& folder : folders)
         {
-            std::vector<std::string> args = {"--jobs", jobs, "-o", out};
-            args.insert(args.end(), files.begin(), files.end());
-            const Finished run = runMesh(args, scratch.dir());
-            ASSERT_EQ(run.code, 0) << run.err;
-            const std::string all = readFile(scratch / out);
-            if (first.empty())
+            for (const char* jobs : {"1", "3", "8"})
             {
-                first = all;
+                const std::string out = (folder / name).string();
+                std::vector<std::string> args = {"--jobs", jobs, "-o", out};
+                args.insert(args.end(), files.begin(), files.end());
+                const Finished run = runMesh(args, scratch.dir());
+                ASSERT_EQ(run.code, 0) << run.err;
+                const std::string all = readFile(out);
+                if (first.empty())
+                {
+                    first = all;
+                }
+                EXPECT_TRUE(all == first) << out << " with --jobs " << jobs << " differs";
             }
-            EXPECT_TRUE(all == first) << out << ": --jobs " << jobs << " and 1 differ";
         }
-        if (std::string(out) == "all.stl")
+        if (std::string(name) == "all.stl")
         {
             ASSERT_EQ(first.size(), 84 + bodies.size());
             EXPECT_TRUE(first.compare(84, std::string::npos, bodies) == 0);
