@@ -167,10 +167,74 @@ void ManyPaths::finish()
     {
         finishOldest();
     }
+    // The tails side by side where the file takes several writers at once; else in turn, as the
+    // file's next block fills while the last is written.
+    const bool tailsPlaced = placing && out.placingThreads() > 1;
     if (placing)
     {
         placed->finish();
+        if (tailsPlaced)
+        {
+            placeTails();
+        }
         out.endPlacing(placedEnd);
+    }
+    if (!tailsPlaced)
+    {
+        for (std::size_t body = 0; body < run.tailCount(); ++body)
+        {
+            run.writeTail(body, out);
+        }
+    }
+}
+
+void ManyPaths::placeTails()
+{
+    const std::size_t tails = run.tailCount();
+    std::vector<std::uint64_t> offsets = {placedEnd};
+    for (std::size_t body = 0; body < tails; ++body)
+    {
+        offsets.push_back(offsets.back() + run.tailBytes(body));
+    }
+    placedEnd = offsets.back();
+    // A run of bodies a thread, each writing its own, as many threads as the file is quickest
+    // with: making a tail costs less than writing it.
+    const std::size_t runs = out.placingThreads();
+    std::vector<std::exception_ptr> failures(runs);
+    std::vector<std::thread> writers;
+    for (std::size_t r = 0; r < runs; ++r)
+    {
+        writers.emplace_back(
+            [&, r]
+            {
+                const std::size_t first = tails * r / runs, last = tails * (r + 1) / runs;
+                try
+                {
+                    PlacedPart part(*placed, offsets[first], offsets[last] - offsets[first], true);
+                    OutputFile chunk(out.name(), part);
+                    for (std::size_t body = first; body < last; ++body)
+                    {
+                        run.writeTail(body, chunk);
+                    }
+                    chunk.commit();
+                    part.checkFull();
+                }
+                catch (...)
+                {
+                    failures[r] = std::current_exception();
+                }
+            });
+    }
+    for (std::thread& writer : writers)
+    {
+        writer.join();
+    }
+    for (const std::exception_ptr& failure : failures)
+    {
+        if (failure)
+        {
+            std::rethrow_exception(failure);
+        }
     }
 }
 

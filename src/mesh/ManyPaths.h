@@ -65,6 +65,9 @@ private:
     void finishOldest();
     // Its part, held in memory, into OUT, block by block as its thread makes them.
     void copyParts(Job& job);
+    // What the run adds after every body, once all are finished, placed by as many threads as
+    // the file is quickest with, each a run of bodies.
+    void placeTails();
 
     OutputFile& out;
     RunWriter& run;

@@ -88,6 +88,13 @@ public:
     // Once its last block is copied: what only the written body knows (OBJ's lines, a mesh's
     // bounds). It may keep the body's writer for end().
     virtual void finish(std::unique_ptr<MeshWriter> body) = 0;
+    // What a body adds after every body's part (PLY's faces, which count on from the vertices of
+    // the bodies before), once every body is finished: how many bodies add one, the bytes of
+    // each where placesBodies(), and each written into `part` in turn or, where placed, into a
+    // part of its own on any thread.
+    virtual std::size_t tailCount() const { return 0; }
+    virtual std::uint64_t tailBytes(std::size_t) const { return 0; }
+    virtual void writeTail(std::size_t, OutputFile&) const {}
     virtual void end() = 0;
 };
 

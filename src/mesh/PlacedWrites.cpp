@@ -96,7 +96,14 @@ void PlacedPart::take(const char* data, std::size_t bytes)
         throw std::logic_error("a part of " + writes.name() +
                                " outgrew the bytes its layout fixed");
     }
-    writes.put(offset, std::string(data, bytes));
+    if (now)
+    {
+        writes.writeNow(offset, data, bytes);
+    }
+    else
+    {
+        writes.put(offset, std::string(data, bytes));
+    }
     offset += bytes;
 }
 

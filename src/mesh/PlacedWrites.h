@@ -30,6 +30,12 @@ public:
     void put(std::uint64_t offset, std::string block);
     // Waits until every block is written; throws the IoError of one that failed.
     void finish();
+    // The block written on this thread, for a caller that is one of no more than
+    // OutputFile::placingThreads() that place at once, with none of this queue's. Throws IoError.
+    void writeNow(std::uint64_t offset, const char* data, std::size_t bytes)
+    {
+        out.placeAt(offset, data, bytes);
+    }
     // OUT, as messages name it.
     const std::string& name() const { return out.name(); }
 
@@ -54,13 +60,13 @@ private:
     std::vector<std::thread> writers; // last: start once the rest is made
 };
 
-// A part of the file `bytes` long from `offset`, handed to the writes as it fills: the sink of a
-// part's OutputFile.
+// A part of the file `bytes` long from `offset`, handed to the writes as it fills, or written
+// `now` on the thread that fills it: the sink of a part's OutputFile.
 class PlacedPart : public BlockSink
 {
 public:
-    PlacedPart(PlacedWrites& writes, std::uint64_t offset, std::uint64_t bytes)
-        : writes(writes), offset(offset), end(offset + bytes)
+    PlacedPart(PlacedWrites& writes, std::uint64_t offset, std::uint64_t bytes, bool now = false)
+        : writes(writes), offset(offset), end(offset + bytes), now(now)
     {
     }
 
@@ -73,4 +79,5 @@ private:
     PlacedWrites& writes;
     std::uint64_t offset; // of the next block
     std::uint64_t end;
+    bool now;
 };

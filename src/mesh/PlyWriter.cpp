@@ -16,6 +16,8 @@ namespace
 
 // A position and a normal, three floats each.
 constexpr std::size_t binaryVertexBytes = 24;
+// A count and three indices; with uv, a count and three corners' u and v.
+constexpr std::size_t binaryFaceBytes[2] = {13, 38};
 
 // Faces index their corners as uint, in either form. A tube has more triangles than vertices,
 // so binary STL cannot hold such a mesh either.
@@ -112,7 +114,7 @@ private:
         }
         if (!ascii)
         {
-            char* record = into.reserve(38);
+            char* record = into.reserve(binaryFaceBytes[true]);
             record[0] = 3;
             std::memcpy(record + 1, indices, 12);
             if (uv)
@@ -120,7 +122,7 @@ private:
                 record[13] = 6;
                 std::memcpy(record + 14, textures, 24);
             }
-            into.advance(uv ? 38 : 13);
+            into.advance(binaryFaceBytes[uv]);
             return;
         }
         char* text = putText(into.reserve(256), "3");
@@ -176,17 +178,28 @@ public:
         return ascii ? 0 : layout.vertexCount() * binaryVertexBytes;
     }
 
-    void finish(std::unique_ptr<MeshWriter> body) override { bodies.push_back(std::move(body)); }
+    void finish(std::unique_ptr<MeshWriter> body) override
+    {
+        const std::uint64_t firstVertex =
+            bodies.empty() ? 0 : firstVertices.back() + bodies.back()->bodyLayout().vertexCount();
+        bodies.emplace_back(static_cast<PlyWriter*>(body.release()));
+        firstVertices.push_back(firstVertex);
+    }
+
+    std::size_t tailCount() const override { return bodies.size(); }
+
+    std::uint64_t tailBytes(std::size_t body) const override
+    {
+        return bodies[body]->bodyLayout().triangleCount() * binaryFaceBytes[uv];
+    }
+
+    void writeTail(std::size_t body, OutputFile& part) const override
+    {
+        bodies[body]->faces(part, firstVertices[body]);
+    }
 
     void end() override
     {
-        std::uint64_t firstVertex = 0;
-        for (const std::unique_ptr<MeshWriter>& body : bodies)
-        {
-            const auto& writer = static_cast<const PlyWriter&>(*body);
-            writer.faces(out, firstVertex);
-            firstVertex += writer.bodyLayout().vertexCount();
-        }
         const std::size_t reserved = header(ascii, uv, 0, 0, 2 * widestCount).size();
         const std::size_t used = header(ascii, uv, vertices, triangles).size();
         out.writeAt(0, header(ascii, uv, vertices, triangles, reserved - used));
@@ -201,7 +214,8 @@ private:
     const bool uv;
     std::uint64_t vertices = 0;
     std::uint64_t triangles = 0;
-    std::vector<std::unique_ptr<MeshWriter>> bodies; // for their faces, after every vertex
+    std::vector<std::unique_ptr<PlyWriter>> bodies; // for their faces, after every vertex
+    std::vector<std::uint64_t> firstVertices;       // of each body, in the whole file
 };
 
 } // namespace

@@ -155,7 +155,7 @@ that cannot be caught (SIGKILL) or a crash leaves it: remove it once no run writ
 // the resident pages stay those of the windows being filled.
 struct Destination::Mapping
 {
-    static constexpr std::uint64_t windowBytes = std::uint64_t(8) << 20;
+    static constexpr std::uint64_t windowBytes = std::uint64_t(2) << 20;
 
     struct Window
     {

@@ -193,6 +193,30 @@ TEST(ManyPathsInOneFile, PlacedBodiesAreEveryPathsOwnInTurnForAnyJobs)
             std::memcpy(&triangles, first.data() + 80, 4);
             EXPECT_EQ(triangles, bodies.size() / 50);
         }
+        else
+        {
+            // Each body's faces, in turn, on the corners of its path's own mesh: PLY's faces
+            // come after every body's vertices, each body's counting on from the ones before.
+            const MeshFile all = readMeshFile(scratch / name);
+            std::size_t face = 0;
+            for (const std::string& file : files)
+            {
+                const std::string alone =
+                    "alone" + std::filesystem::path(name).extension().string();
+                ASSERT_EQ(runMesh({"-o", alone, file}, scratch.dir()).code, 0);
+                const MeshFile one = readMeshFile(scratch / alone);
+                for (std::size_t f = 0; f < one.faces.size(); ++f, ++face)
+                {
+                    ASSERT_LT(face, all.faces.size()) << name;
+                    for (int k = 0; k < 3; ++k)
+                    {
+                        ASSERT_EQ(all.positions[all.faces[face][k]], one.positions[one.faces[f][k]])
+                            << name << ": " << file << ", face " << f;
+                    }
+                }
+            }
+            EXPECT_EQ(face, all.faces.size()) << name;
+        }
     }
 
     const auto bad = scratch.file("bad.txt", "0 0 0\n1 0 0\n>\n5 5 5\n");
