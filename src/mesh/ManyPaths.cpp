@@ -17,6 +17,10 @@ namespace
 // Blocks a part not yet being copied holds before its thread waits for its turn: a long path
 // streams then as a single one does.
 constexpr std::size_t heldBlocksMost = 2;
+// Points of the paths a thread takes at once: a short path's sweep costs less than waking a
+// thread for it. Twice as many a thread are in flight at most, or twice as many paths as
+// threads where those are longer.
+constexpr std::size_t batchPoints = 1000;
 // Bytes of placed parts that wait at once for the file: a long path's few blocks, or a few
 // hundred short ones.
 constexpr std::size_t heldPlacedBytesMost = 4 * OutputFile::blockSize;
@@ -79,7 +83,7 @@ public:
     {
         if (run.placing)
         {
-            run.awaitPlace(job).take(data, bytes);
+            run.placeBlock(job, data, bytes);
             return;
         }
         {
@@ -104,7 +108,8 @@ private:
 ManyPaths::ManyPaths(OutputFile& out, RunWriter& run, const Sweeping& sweeping, unsigned threads,
                      Warnings& warnings)
     : out(out), run(run), placing(run.placesBodies()), sweeping(sweeping),
-      bodyOptions(sweeping.tube), warnings(warnings), inFlightMost(2 * std::size_t(threads))
+      bodyOptions(sweeping.tube), warnings(warnings), jobsInFlightMost(2 * std::size_t(threads)),
+      pointsInFlightMost(2 * std::size_t(threads) * batchPoints)
 {
     bodyOptions.progress = false;
     if (placing)
@@ -141,6 +146,8 @@ void ManyPaths::add(SweepPath path)
     auto job = std::make_unique<Job>();
     job->sequence = added++;
     job->path = std::move(path);
+    const std::size_t points = job->path.size();
+    bool wake = false;
     {
         std::lock_guard<std::mutex> lock(mutex);
         waiting.push_back(job.get());
@@ -153,9 +160,19 @@ void ManyPaths::add(SweepPath path)
             unplaced = job.get();
         }
         inFlight.push_back(std::move(job));
+        unannounced += points;
+        if (unannounced >= batchPoints)
+        {
+            unannounced = 0;
+            wake = true;
+        }
     }
-    pathWaiting.notify_one();
-    if (inFlight.size() >= inFlightMost)
+    if (wake)
+    {
+        pathWaiting.notify_one();
+    }
+    pointsInFlight += points;
+    while (inFlight.size() >= jobsInFlightMost && pointsInFlight >= pointsInFlightMost)
     {
         finishOldest();
     }
@@ -240,9 +257,11 @@ void ManyPaths::placeTails()
 
 void ManyPaths::work()
 {
+    std::vector<Job*> batch;
     for (;;)
     {
-        Job* job = nullptr;
+        batch.clear();
+        bool more = false;
         {
             std::unique_lock<std::mutex> lock(mutex);
             pathWaiting.wait(lock, [&] { return stopping || !waiting.empty(); });
@@ -250,27 +269,74 @@ void ManyPaths::work()
             {
                 return;
             }
-            job = waiting.front();
-            waiting.pop_front();
+            std::size_t points = 0;
+            while (!waiting.empty() && points < batchPoints)
+            {
+                points += waiting.front()->path.size();
+                batch.push_back(waiting.front());
+                waiting.pop_front();
+            }
+            more = !waiting.empty();
+        }
+        if (more)
+        {
+            pathWaiting.notify_one();
         }
         try
         {
-            sweep(*job);
+            // A placed body's blocks held until its place comes, which may wait on the batch's
+            // own later sweeps, go out once every path of the batch is swept; a copied part is
+            // done with its sweep, as the copying waits for it.
+            for (Job* job : batch)
+            {
+                doing(*job, [&] { sweep(*job); });
+                if (!placing)
+                {
+                    markDone(*job);
+                }
+            }
+            for (Job* job : batch)
+            {
+                if (placing)
+                {
+                    if (!job->failure && !job->bodiless)
+                    {
+                        doing(*job, [&] { finishPlacing(*job); });
+                    }
+                    markDone(*job);
+                }
+            }
         }
         catch (const Stopped&)
         {
             return;
         }
-        catch (...)
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            job->failure = std::current_exception();
-        }
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            job->done = true;
-        }
-        oldestMoved.notify_one();
+    }
+}
+
+void ManyPaths::markDone(Job& job)
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        job.done = true;
+    }
+    oldestMoved.notify_one();
+}
+
+template <typename Step> void ManyPaths::doing(Job& job, Step step)
+{
+    try
+    {
+        step();
+    }
+    catch (const Stopped&)
+    {
+        throw;
+    }
+    catch (...)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        job.failure = std::current_exception();
     }
 }
 
@@ -324,10 +390,37 @@ void ManyPaths::sweep(Job& job)
                   return std::make_unique<BorrowedWriter>(*job.writer);
               });
     chunk.commit();
-    if (placing)
+}
+
+void ManyPaths::placeBlock(Job& job, const char* data, std::size_t bytes)
+{
     {
-        awaitPlace(job).checkFull();
+        std::lock_guard<std::mutex> lock(mutex);
+        if (!job.passed && job.blocks.size() < heldBlocksMost)
+        {
+            job.blocks.emplace_back(data, bytes);
+            return;
+        }
     }
+    PlacedPart& place = awaitPlace(job);
+    putHeld(job, place);
+    place.take(data, bytes);
+}
+
+void ManyPaths::putHeld(Job& job, PlacedPart& place)
+{
+    for (const std::string& block : job.blocks)
+    {
+        place.take(block.data(), block.size());
+    }
+    job.blocks.clear();
+}
+
+void ManyPaths::finishPlacing(Job& job)
+{
+    PlacedPart& place = awaitPlace(job);
+    putHeld(job, place);
+    place.checkFull();
 }
 
 PlacedPart& ManyPaths::awaitPlace(Job& job)
@@ -386,6 +479,12 @@ void ManyPaths::finishOldest()
     Job& job = *inFlight.front();
     {
         std::unique_lock<std::mutex> lock(mutex);
+        // The paths not yet announced may hold the oldest.
+        if (!waiting.empty())
+        {
+            unannounced = 0;
+            pathWaiting.notify_one();
+        }
         job.copying = true;
         roomMade.notify_all();
         oldestMoved.wait(lock, [&] { return job.placesFound || job.done; });
@@ -409,6 +508,7 @@ void ManyPaths::finishOldest()
         std::rethrow_exception(job.failure);
     }
     run.finish(std::move(job.writer));
+    pointsInFlight -= job.path.size();
     inFlight.pop_front();
 }
 

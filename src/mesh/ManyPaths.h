@@ -60,6 +60,15 @@ private:
     void laidOut(Job& job, const TubeLayout* layout);
     // The job's place once it comes; throws the run's refusal of its counts, or Stopped.
     PlacedPart& awaitPlace(Job& job);
+    // A block of the job's placed part: held until its place comes, as far as a few blocks,
+    // else written once it does.
+    void placeBlock(Job& job, const char* data, std::size_t bytes);
+    void putHeld(Job& job, PlacedPart& place);
+    // Once its sweep is over: its held blocks written at its place, which must then be full.
+    void finishPlacing(Job& job);
+    void markDone(Job& job);
+    // `step` on the job, its failure kept for the job; Stopped goes on.
+    template <typename Step> void doing(Job& job, Step step);
     // The oldest job's cut places reported, its part copied into OUT where it is not placed, and
     // its body finished.
     void finishOldest();
@@ -75,7 +84,10 @@ private:
     const Sweeping& sweeping;
     TubeOptions bodyOptions; // the sweeping's, with no progress bar: many tubes at once
     Warnings& warnings;
-    std::size_t inFlightMost;
+    const std::size_t jobsInFlightMost;
+    const std::size_t pointsInFlightMost;
+    std::size_t pointsInFlight = 0;
+    std::size_t unannounced = 0; // points added since a thread was last woken for them
     std::mutex mutex;
     // Each wakes only those that wait for it: threads for a path, the finishing for the oldest
     // job to move on, threads whose part is full for room.

@@ -138,12 +138,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ManyCase>& info) { return std::string(info.param.name); });
 
 // Where a format fixes each body's bytes by its layout, bodies go straight to their places in the
-// file from threads that finish in any order; in a file system in memory, through windows of a
-// mapping that several threads fill. Binary STL shows it whole: the file is every path's own
-// file after its header, one after another, for any --jobs and either place; more paths than
-// are in flight at once, one of them long enough to fill several blocks and windows, and a later
-// path that fails leaves nothing.
-TEST(ManyPathsInOneFile, PlacedBodiesAreEveryPathsOwnInTurnForAnyJobs)
+// file from threads that finish in any order, a few short paths a thread at once; in a file
+// system in memory, through windows of a mapping that several threads fill. Elsewhere (OBJ) the
+// parts are copied in turn. Binary STL shows it whole: the file is every path's own file after
+// its header, one after another; in every format each body's faces lie on its own path's, for
+// any --jobs and either place. More paths than are in flight at once, one long enough to fill
+// several blocks and windows among short ones, and a later path that fails leaves nothing.
+TEST(ManyPathsInOneFile, EveryBodyIsItsPathsOwnInTurnForAnyJobs)
 {
     Scratch scratch;
     std::vector<std::string> files;
@@ -165,7 +166,7 @@ TEST(ManyPathsInOneFile, PlacedBodiesAreEveryPathsOwnInTurnForAnyJobs)
     {
         folders.push_back(inMemory.emplace("tubesweep-mesh-test", "/dev/shm").path());
     }
-    for (const char* name : {"all.stl", "all.ply", "all.glb"})
+    for (const char* name : {"all.stl", "all.ply", "all.glb", "all.obj"})
     {
         std::string first;
         for (const std::filesystem::path& folder : folders)
@@ -196,7 +197,8 @@ TEST(ManyPathsInOneFile, PlacedBodiesAreEveryPathsOwnInTurnForAnyJobs)
         else
         {
             // Each body's faces, in turn, on the corners of its path's own mesh: PLY's faces
-            // come after every body's vertices, each body's counting on from the ones before.
+            // come after every body's vertices, each body's counting on from the ones before,
+            // as OBJ's do.
             const MeshFile all = readMeshFile(scratch / name);
             std::size_t face = 0;
             for (const std::string& file : files)
