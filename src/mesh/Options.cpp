@@ -355,10 +355,11 @@ ball of its radius; any other soma is the tube of its points.
 Each path is a closed body of its own in OUT, in the order read: STL and PLY hold the bodies
 one after another, OBJ an object a body and a .glb a mesh a body, named after the path's
 file and its place there from 0 ("helix.txt#0", "neuron.swc#3"). The paths are swept on
---jobs threads into parts held in memory and copied into OUT in order, so OUT is the same
-for any number of jobs; only the paths in flight are held, and a long path streams. The
-counts in the header come at the end: several paths need an OUT that can be written over,
-not a FIFO; a .glb, whose header names every mesh, reads all its paths first.
+--jobs threads, each body written at its place in OUT (binary STL and PLY, .glb) or held in
+memory and copied into OUT in order (text, OBJ), so OUT is the same for any number of jobs;
+only the paths in flight are held, and a long path streams. The counts in the header come
+at the end: several paths need an OUT that can be written over, not a FIFO; a .glb, whose
+header names every mesh, reads all its paths first.
 
 Options:
   -o OUT, --output OUT
