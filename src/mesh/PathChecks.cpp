@@ -118,6 +118,19 @@ void preparePath(SweepPath& path, const PathRules& rules, Warnings& warnings)
     checkMagnitudes(path, rules.mitreLimit, warnings);
 }
 
+void checkRulesForSeveralPaths(const PathRules& rules)
+{
+    // Each path would move by its own amount, or write over the others' report.
+    if (rules.recentre)
+    {
+        throw UsageError("--recentre takes one path: several would each move their own way");
+    }
+    if (!rules.report.empty())
+    {
+        throw UsageError("--report takes one path");
+    }
+}
+
 void reportCutPlaces(const SweepPath& path, const std::vector<CutPlace>& places,
                      const PathRules& rules, Warnings& warnings)
 {

@@ -346,8 +346,40 @@ void TubeSweep::stepPast(std::size_t at)
     frame = carried(frame, joint);
 }
 
+void TubeSweep::startJoint()
+{
+    frame = steered(index, frame);
+    joint = jointFor(index, frame);
+}
+
+std::size_t TubeSweep::skipJoint()
+{
+    startJoint();
+    stepPast(index);
+    ++index;
+    ringsMade += joint.steps + 1;
+    return joint.steps + 1;
+}
+
+void TubeSweep::resume(const Checkpoint& from)
+{
+    if (closed && from.joint > 0)
+    {
+        // The closing ring is ring 0 again.
+        TubeSweep start = *this;
+        start.resume(Checkpoint{0, 0, 0, firstFrame()});
+        start.next(first);
+    }
+    index = from.joint;
+    ringsMade = from.ring;
+    travelled = from.travelled;
+    frame = from.frame;
+    step = 0;
+}
+
 void TubeSweep::next(TubeRing& ring)
 {
+    ++ringsMade;
     if (index == path.size()) // closing a loop: ring 0 exactly, so the seam shares its edges
     {
         ring = first;
@@ -357,8 +389,7 @@ void TubeSweep::next(TubeRing& ring)
     }
     if (step == 0)
     {
-        frame = steered(index, frame);
-        joint = jointFor(index, frame);
+        startJoint();
     }
     // An arc runs from one tangent point to the other; u follows it along the segments.
     const double share = joint.steps == 0 ? 0 : 2 * double(step) / double(joint.steps) - 1;

@@ -59,14 +59,13 @@ bool isOneLoop(const py::handle& loops)
 } // namespace
 
 SweepPath pathOf(const py::handle& points, const py::handle& radii, float defaultRadius,
-                 Warnings& warnings)
+                 Warnings& warnings, const std::string& name)
 {
     const char* const expected = "an (N, 3) or (N, 4) array of numbers";
-    const Doubles array = numbers(points, pathName, expected);
+    const Doubles array = numbers(points, name.c_str(), expected);
     if (array.ndim() != 2 || (array.shape(1) != 3 && array.shape(1) != 4))
     {
-        throw py::value_error(std::string(pathName) + ": expected " + expected + ", not shape " +
-                              shapeOf(array));
+        throw py::value_error(name + ": expected " + expected + ", not shape " + shapeOf(array));
     }
     const py::ssize_t rows = array.shape(0);
     const int columns = static_cast<int>(array.shape(1));
@@ -85,7 +84,7 @@ SweepPath pathOf(const py::handle& points, const py::handle& radii, float defaul
         }
     }
     SweepPath path;
-    path.name = pathName;
+    path.name = name;
     path.points.reserve(static_cast<std::size_t>(rows));
     path.radii.reserve(static_cast<std::size_t>(rows));
     path.lines.reserve(static_cast<std::size_t>(rows));
@@ -161,7 +160,8 @@ Profile profileOf(const py::handle& loops)
 
 std::string withRows(const std::string& message)
 {
-    static const std::regex line(std::string("^(") + pathName + "|" + profileName + "):([0-9]+)");
+    static const std::regex line(std::string("^(") + pathName + R"((?:\[[0-9]+\])?|)" +
+                                 profileName + "):([0-9]+)");
     std::smatch found;
     if (!std::regex_search(message, found, line))
     {

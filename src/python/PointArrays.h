@@ -11,14 +11,16 @@
 class Warnings;
 
 // Each row through the tool's addPoint, as a file's lines are; `radii` None or an array of N.
-// Throws TypeError and ValueError naming the argument, InputError naming "points:ROW+1".
+// Throws TypeError and ValueError naming the argument, InputError naming "points:ROW+1"; one of
+// several paths is named by its place, "points[3]".
 SweepPath pathOf(const pybind11::handle& points, const pybind11::handle& radii, float defaultRadius,
-                 Warnings& warnings);
+                 Warnings& warnings, const std::string& name = "points");
 
 // A profile from numpy: an (N, 2) array-like, or a sequence of them (the outline, then the holes),
 // checked and triangulated as a profile file is. Throws TypeError and ValueError naming the
 // argument, InputError naming "profile:ROW+1", rows counted through the arrays in turn.
 Profile profileOf(const pybind11::handle& loops);
 
-// The tool's "points:LINE" or "profile:LINE" made "points: row ROW" (rows from 0) in a message.
+// The tool's "points:LINE" (or "points[3]:LINE", or "profile:LINE") made "points: row ROW"
+// (rows from 0) in a message.
 std::string withRows(const std::string& message);

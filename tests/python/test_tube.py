@@ -4,7 +4,7 @@ import tracemalloc
 
 import numpy as np
 import pytest
-from conftest import helix, read_ply, ring
+from conftest import helix, read_ply, ring, walk
 
 import tubesweep
 
@@ -50,6 +50,11 @@ CASES = [
     ("a twisted loop held toward an array", ring(), {"closed": True, "sides": 8, "twist": 100,
                                                      "up": np.array([1.0, 0.0, 0.0])},
      ["--closed", "--sides", "8", "--twist", "100", "--up", "1.0,0.0,0.0"]),
+    # Long enough to be swept in pieces on several threads.
+    ("a long walk with arcs and balls", walk(20_000, 4), {"radius": 0.2, "uv": True, "twist": 30},
+     ["--radius", "0.2", "--uv", "--twist", "30"]),
+    ("a long twisted loop", ring(12_000), {"closed": True, "twist": 200, "sides": 6},
+     ["--closed", "--twist", "200", "--sides", "6"]),
 ]
 
 
