@@ -29,30 +29,63 @@ void checkArrayVertices(std::uint64_t vertices)
 
 TubePieces::TubePieces(const SweepPath& path, const std::vector<Vector3>& contour,
                        float contourRadius, const TubeOptions& options, std::size_t jointsPerPiece)
-    : path(path), sweeping(path, contour, contourRadius, options.closed, false, options.mitreLimit,
-                           options.frame),
-      shape(shapeOf(sweeping, path, contour, contourRadius, options))
+    : path(path), jointsPerPiece(jointsPerPiece),
+      sweeping(path, contour, contourRadius, options.closed, false, options.mitreLimit,
+               options.frame),
+      shape(shapeOf(sweeping, path, contour, contourRadius, options)),
+      starts((path.size() + jointsPerPiece - 1) / jointsPerPiece)
 {
-    TubeSweep pass = sweeping;
-    starts.push_back({pass.checkpoint(), pass.checkpoint()});
-    for (std::size_t joint = 1; joint < path.size(); ++joint)
+    starts.front() = {sweeping.checkpoint(), sweeping.checkpoint()};
+}
+
+void TubePieces::findStarts()
+{
+    try
     {
-        const TubeSweep::Checkpoint before = pass.checkpoint();
-        pass.skipJoint();
-        if (joint % jointsPerPiece == 0)
+        TubeSweep pass = sweeping;
+        for (std::size_t joint = 1; joint < path.size(); ++joint)
         {
-            starts.push_back({pass.checkpoint(), before});
+            const TubeSweep::Checkpoint before = pass.checkpoint();
+            pass.skipJoint();
+            if (joint % jointsPerPiece == 0)
+            {
+                {
+                    const std::lock_guard<std::mutex> lock(mutex);
+                    starts[startsFound++] = {pass.checkpoint(), before};
+                }
+                startFound.notify_all();
+            }
         }
     }
+    catch (...)
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            failure = std::current_exception();
+        }
+        startFound.notify_all();
+    }
+}
+
+const TubePieces::Start& TubePieces::startOf(std::size_t piece) const
+{
+    std::unique_lock<std::mutex> lock(mutex);
+    startFound.wait(lock, [&] { return startsFound > piece || failure; });
+    if (startsFound <= piece)
+    {
+        std::rethrow_exception(failure);
+    }
+    return starts[piece];
 }
 
 void TubePieces::sweep(std::size_t piece, const ArraySlice& slice, bool uv) const
 {
     const TubeLayout& layout = shape.layout;
-    const Start& start = starts[piece];
-    const std::uint64_t from = start.joint.ring;
+    const Start& start = startOf(piece);
+    // The next piece's start comes a few joints' carrying after this one's: a moment's wait.
     const std::uint64_t to =
-        piece + 1 < starts.size() ? starts[piece + 1].joint.ring : layout.rings;
+        piece + 1 < starts.size() ? startOf(piece + 1).joint.ring : layout.rings;
+    const std::uint64_t from = start.joint.ring;
     TubeSweep sweep = sweeping;
     // Where the side before ring 0 starts: on a closed loop the last ring's centre, which the
     // sweep makes only at the end.

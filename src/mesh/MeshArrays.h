@@ -8,8 +8,11 @@
 #include "mesh/SweepPath.h"
 #include "mesh/TubeMesh.h"
 
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <exception>
+#include <mutex>
 #include <vector>
 
 // Where one tube's vertices and faces go in the arrays.
@@ -28,14 +31,19 @@ void checkArrayVertices(std::uint64_t vertices);
 class TubePieces
 {
 public:
-    // The sweep set up along the path, and where it stands recorded at the start of every
-    // `jointsPerPiece` joints; `contour` and `path` must outlive it.
+    // The sweep set up along the path, in pieces of `jointsPerPiece` joints; `contour` and `path`
+    // must outlive it.
     TubePieces(const SweepPath& path, const std::vector<Vector3>& contour, float contourRadius,
                const TubeOptions& options, std::size_t jointsPerPiece);
 
     const TubeLayout& layout() const { return shape.layout; }
     std::size_t count() const { return starts.size(); }
-    // Piece `piece`'s vertices and faces into their places in `slice`, the whole tube's.
+    // Where each piece after the first starts, found in one pass that carries the frame along
+    // the path; once for a tube of more than one piece, on a thread of its own, since the
+    // pieces wait for their starts.
+    void findStarts();
+    // Piece `piece`'s vertices and faces into their places in `slice`, the whole tube's, as soon
+    // as findStarts() has reached it; any piece on any thread, each once.
     void sweep(std::size_t piece, const ArraySlice& slice, bool uv) const;
 
 private:
@@ -45,10 +53,18 @@ private:
         TubeSweep::Checkpoint before; // the joint before it, whose last ring the first side needs
     };
 
+    // Waits until the piece's start is found; throws what the search for it threw.
+    const Start& startOf(std::size_t piece) const;
+
     const SweepPath& path;
+    std::size_t jointsPerPiece;
     TubeSweep sweeping; // as set up, copied for each piece
     TubeShape shape;
     std::vector<Start> starts;
+    mutable std::mutex mutex;
+    mutable std::condition_variable startFound;
+    std::size_t startsFound = 1; // the first piece's is the sweep's own
+    std::exception_ptr failure;
 };
 
 // How many joints a piece of a tube has by default: enough rings that resuming the sweep costs

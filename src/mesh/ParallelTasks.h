@@ -11,3 +11,12 @@ void runTasks(std::size_t count, unsigned threads, const std::function<void(std:
 
 // The threads `threads` asks for: itself, or one a core for 0.
 unsigned threadsFor(unsigned threads);
+
+// How many spans runSpans() cuts its items into: a few a thread, so that one slow span does not
+// hold up the rest.
+std::size_t spanCount(unsigned threads);
+
+// Items 0 to items - 1 in spanCount(threads) spans of neighbouring items, run as runTasks runs
+// its tasks: span(index, first, last) for the items from first to last (not included).
+void runSpans(std::size_t items, unsigned threads,
+              const std::function<void(std::size_t, std::size_t, std::size_t)>& span);

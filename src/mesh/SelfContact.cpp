@@ -3,6 +3,8 @@
 // cells are hashed into buckets by a counting sort, so the grid costs two passes and no map.
 #include "mesh/SelfContact.h"
 
+#include "mesh/ParallelTasks.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -108,19 +110,41 @@ public:
         file();
     }
 
-    std::vector<SegmentContact> contacts() const
+    std::vector<SegmentContact> contacts(unsigned threads) const
     {
+        std::vector<std::vector<SegmentContact>> spanFound(spanCount(threads));
+        runSpans(segments, threads,
+                 [&](std::size_t span, std::size_t first, std::size_t last)
+                 { contactsFrom(first, last, spanFound[span]); });
         std::vector<SegmentContact> found;
+        for (const std::vector<SegmentContact>& some : spanFound)
+        {
+            found.insert(found.end(), some.begin(), some.end());
+        }
+        // A segment of several pieces may be met from more than one.
+        const auto order = [](const SegmentContact& a, const SegmentContact& b)
+        { return a.first != b.first ? a.first < b.first : a.second < b.second; };
+        std::sort(found.begin(), found.end(), order);
+        const auto same = [](const SegmentContact& a, const SegmentContact& b)
+        { return a.first == b.first && a.second == b.second; };
+        found.erase(std::unique(found.begin(), found.end(), same), found.end());
+        return found;
+    }
+
+private:
+    // The pairs whose first segment is from `first` to `last` (not included), into `found`.
+    void contactsFrom(std::size_t first, std::size_t last, std::vector<SegmentContact>& found) const
+    {
         // Neighbouring pieces of the path mostly share a cell: its neighbours are gathered once.
         std::vector<std::uint32_t> near;
         Cell gathered{0, 0, 0};
-        for (std::size_t s = 0; s < segments; ++s)
+        for (std::size_t s = first; s < last; ++s)
         {
             const std::size_t count = pieceCount(s);
             for (std::size_t j = 0; j < count; ++j)
             {
                 const Cell cell = cellOf(pieceMiddle(s, j, count));
-                if ((s == 0 && j == 0) || !sameCell(cell, gathered))
+                if ((s == first && j == 0) || !sameCell(cell, gathered))
                 {
                     gatherNeighbours(cell, near);
                     gathered = cell;
@@ -134,17 +158,8 @@ public:
                 }
             }
         }
-        // A segment of several pieces may be met from more than one.
-        const auto order = [](const SegmentContact& a, const SegmentContact& b)
-        { return a.first != b.first ? a.first < b.first : a.second < b.second; };
-        std::sort(found.begin(), found.end(), order);
-        const auto same = [](const SegmentContact& a, const SegmentContact& b)
-        { return a.first == b.first && a.second == b.second; };
-        found.erase(std::unique(found.begin(), found.end(), same), found.end());
-        return found;
     }
 
-private:
     // The point segment s ends at; no division, since it runs for every candidate pair.
     std::size_t endOf(std::size_t s) const { return s + 1 == path.size() ? 0 : s + 1; }
     const Vector3d& end(std::size_t s) const { return path.points[endOf(s)]; }
@@ -294,11 +309,11 @@ private:
 
 } // namespace
 
-std::vector<SegmentContact> findSelfContacts(const SweepPath& path, bool closed)
+std::vector<SegmentContact> findSelfContacts(const SweepPath& path, bool closed, unsigned threads)
 {
     if (path.size() < 2)
     {
         return {};
     }
-    return ContactGrid(path, closed).contacts();
+    return ContactGrid(path, closed).contacts(threads);
 }

@@ -14,5 +14,7 @@ struct SegmentContact
 };
 
 // Every such pair, in order of `first` then `second`, in time linear in the path's length and
-// the number of pairs for paths whose segments are not much longer than their spacing.
-std::vector<SegmentContact> findSelfContacts(const SweepPath& path, bool closed);
+// the number of pairs for paths whose segments are not much longer than their spacing; the
+// segments' look-ups shared among `threads` threads (0: one a core).
+std::vector<SegmentContact> findSelfContacts(const SweepPath& path, bool closed,
+                                             unsigned threads = 1);

@@ -8,16 +8,14 @@
 #include "mesh/SelfCuts.h"
 
 #include <algorithm>
+#include <future>
 #include <optional>
 
 namespace
 {
 
-// Uninitialised, so that the threads that fill a slice are the first to touch its pages.
-template <typename T> std::unique_ptr<T[]> uninitialised(std::uint64_t count)
-{
-    return std::unique_ptr<T[]>(new T[count]);
-}
+// Shorter paths find their cut places on one thread each, beside the others'.
+constexpr std::size_t longPathPoints = 10000;
 
 } // namespace
 
@@ -27,23 +25,45 @@ TubeArrays sweepIntoArrays(const std::vector<SweepPath>& paths, const Sweeping& 
     const PathRules& rules = sweeping.rules;
     std::vector<std::optional<TubePieces>> tubes(paths.size());
     std::vector<std::vector<CutPlace>> places(paths.size());
-    // A path's cut places and its pieces are tasks of their own: a long path's two run at once.
-    runTasks(2 * paths.size(), threads,
-             [&](std::size_t task)
+    const auto longPath = [&](std::size_t i) { return paths[i].size() >= longPathPoints; };
+    std::future<void> longPathsSearched =
+        std::async(std::launch::async,
+                   [&]
+                   {
+                       for (std::size_t i = 0; i < paths.size(); ++i)
+                       {
+                           if (longPath(i))
+                           {
+                               places[i] =
+                                   findCutPlaces(paths[i], rules.closed, rules.mitreLimit, threads);
+                           }
+                       }
+                   });
+    runTasks(paths.size(), threads,
+             [&](std::size_t i)
              {
-                 const std::size_t i = task / 2;
-                 if (task % 2 == 0)
+                 tubes[i].emplace(paths[i], sweeping.contour, sweeping.contourRadius, sweeping.tube,
+                                  defaultJointsPerPiece);
+                 if (!longPath(i))
                  {
-                     places[i] = findCutPlaces(paths[i], rules.closed, rules.mitreLimit);
-                 }
-                 else
-                 {
-                     tubes[i].emplace(paths[i], sweeping.contour, sweeping.contourRadius,
-                                      sweeping.tube, defaultJointsPerPiece);
+                     places[i] = findCutPlaces(paths[i], rules.closed, rules.mitreLimit, 1);
                  }
              });
+    // Each long path's pieces wait for their starts, found in one pass along it.
+    std::future<void> startsFound = std::async(std::launch::async,
+                                               [&]
+                                               {
+                                                   for (std::optional<TubePieces>& tube : tubes)
+                                                   {
+                                                       if (tube->count() > 1)
+                                                       {
+                                                           tube->findStarts();
+                                                       }
+                                                   }
+                                               });
     const auto report = [&]
     {
+        longPathsSearched.get();
         for (std::size_t i = 0; i < paths.size(); ++i)
         {
             reportCutPlaces(paths[i], places[i], rules, warnings);
@@ -68,12 +88,15 @@ TubeArrays sweepIntoArrays(const std::vector<SweepPath>& paths, const Sweeping& 
     arrays.bodyStarts.push_back({arrays.vertices, arrays.triangles});
     checkArrayVertices(arrays.vertices);
     const bool uv = sweeping.tube.style.uv;
-    arrays.positions = uninitialised<float>(3 * arrays.vertices);
-    arrays.normals = uninitialised<float>(3 * arrays.vertices);
-    arrays.faces = uninitialised<std::uint32_t>(3 * arrays.triangles);
+    // Untouched, so that the threads that fill a slice are the first to touch its pages.
+    const auto buffer = [](std::uint64_t values)
+    { return std::make_unique<LargeBuffer>(values * sizeof(float)); };
+    arrays.positions = buffer(3 * arrays.vertices);
+    arrays.normals = buffer(3 * arrays.vertices);
+    arrays.faces = buffer(3 * arrays.triangles);
     if (uv)
     {
-        arrays.texcoords = uninitialised<float>(6 * arrays.triangles);
+        arrays.texcoords = buffer(6 * arrays.triangles);
     }
     runTasks(pieces, threads,
              [&](std::size_t piece)
@@ -83,10 +106,11 @@ TubeArrays sweepIntoArrays(const std::vector<SweepPath>& paths, const Sweeping& 
                                  firstPiece.begin()) -
                      1;
                  const auto [vertex, face] = arrays.bodyStarts[i];
-                 const ArraySlice slice = {
-                     arrays.positions.get() + 3 * vertex, arrays.normals.get() + 3 * vertex,
-                     arrays.faces.get() + 3 * face,
-                     uv ? arrays.texcoords.get() + 6 * face : nullptr, vertex};
+                 const ArraySlice slice = {arrays.positions->as<float>() + 3 * vertex,
+                                           arrays.normals->as<float>() + 3 * vertex,
+                                           arrays.faces->as<std::uint32_t>() + 3 * face,
+                                           uv ? arrays.texcoords->as<float>() + 6 * face : nullptr,
+                                           vertex};
                  tubes[i]->sweep(piece - firstPiece[i], slice, uv);
              });
     if (!rules.strict)

@@ -3,6 +3,7 @@
 // the same as each path swept alone.
 #pragma once
 
+#include "mesh/LargeBuffer.h"
 #include "mesh/ManyPaths.h"
 #include "mesh/SweepPath.h"
 
@@ -17,8 +18,7 @@ struct TubeArrays
 {
     std::uint64_t vertices = 0, triangles = 0;
     // Sized and filled as MeshArrays.h's ArraySlice says; texcoords only with uv.
-    std::unique_ptr<float[]> positions, normals, texcoords;
-    std::unique_ptr<std::uint32_t[]> faces;
+    std::unique_ptr<LargeBuffer> positions, normals, faces, texcoords;
     // Each body's first vertex and first face, then the totals.
     std::vector<std::array<std::uint64_t, 2>> bodyStarts;
 };

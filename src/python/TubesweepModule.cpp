@@ -158,13 +158,14 @@ void checkRadiusFor(bool several, const py::object& radius)
     }
 }
 
-// The tube's own buffers, handed to numpy as they are: the capsule owns them, the array views
-// them.
+// The tube's own buffer, handed to numpy as it is: the capsule owns it, the array views it.
 template <typename T>
-py::array ownedArray(std::unique_ptr<T[]> values, std::vector<py::ssize_t> shape)
+py::array ownedArray(std::unique_ptr<LargeBuffer> buffer, std::vector<py::ssize_t> shape)
 {
-    const py::capsule owner(values.get(), [](void* data) { delete[] static_cast<T*>(data); });
-    return py::array_t<T>(shape, values.release(), owner);
+    T* const data = buffer->as<T>();
+    const py::capsule owner(buffer.release(),
+                            [](void* owned) { delete static_cast<LargeBuffer*>(owned); });
+    return py::array_t<T>(shape, data, owner);
 }
 
 py::object tube(const py::handle& points, py::object radius, const py::kwargs& keywords)
@@ -199,12 +200,12 @@ py::object tube(const py::handle& points, py::object radius, const py::kwargs& k
     const auto vertices = static_cast<py::ssize_t>(arrays.vertices);
     const auto triangles = static_cast<py::ssize_t>(arrays.triangles);
     py::list result;
-    result.append(ownedArray(std::move(arrays.positions), {vertices, 3}));
-    result.append(ownedArray(std::move(arrays.normals), {vertices, 3}));
-    result.append(ownedArray(std::move(arrays.faces), {triangles, 3}));
+    result.append(ownedArray<float>(std::move(arrays.positions), {vertices, 3}));
+    result.append(ownedArray<float>(std::move(arrays.normals), {vertices, 3}));
+    result.append(ownedArray<std::uint32_t>(std::move(arrays.faces), {triangles, 3}));
     if (options.tube.style.uv)
     {
-        result.append(ownedArray(std::move(arrays.texcoords), {triangles, 3, 2}));
+        result.append(ownedArray<float>(std::move(arrays.texcoords), {triangles, 3, 2}));
     }
     if (several)
     {

@@ -173,15 +173,22 @@ TEST_P(SelfContactSearch, FindsEveryPairAnAllPairsSearchFindsAndNoOther)
     for (unsigned seed = 1; seed <= 4; ++seed)
     {
         const SweepPath path = randomPath(kind, seed);
-        const std::vector<SegmentContact> found = findSelfContacts(path, kind.closed);
         const std::vector<Pair> expected = allPairs(path, kind.closed);
-        ASSERT_EQ(found.size(), expected.size()) << kind.name << ", seed " << seed;
-        for (std::size_t i = 0; i < found.size(); ++i)
+        const std::vector<SegmentContact> alone = findSelfContacts(path, kind.closed);
+        // Shared among threads, the look-ups find the very same pairs, in the same order.
+        for (const unsigned threads : {1u, 3u, 16u})
         {
-            EXPECT_EQ(found[i].first, expected[i].first) << kind.name << ", seed " << seed;
-            EXPECT_EQ(found[i].second, expected[i].second) << kind.name << ", seed " << seed;
-            EXPECT_NEAR(found[i].distance, expected[i].distance, 1e-9)
-                << kind.name << ", seed " << seed;
+            const std::vector<SegmentContact> found = findSelfContacts(path, kind.closed, threads);
+            ASSERT_EQ(found.size(), expected.size())
+                << kind.name << ", seed " << seed << ", " << threads << " threads";
+            for (std::size_t i = 0; i < found.size(); ++i)
+            {
+                EXPECT_EQ(found[i].first, expected[i].first) << kind.name << ", seed " << seed;
+                EXPECT_EQ(found[i].second, expected[i].second) << kind.name << ", seed " << seed;
+                EXPECT_NEAR(found[i].distance, expected[i].distance, 1e-9)
+                    << kind.name << ", seed " << seed;
+                EXPECT_EQ(found[i].distance, alone[i].distance) << kind.name << ", seed " << seed;
+            }
         }
     }
 }

@@ -14,6 +14,7 @@
 #include <ostream>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -170,8 +171,8 @@ TEST_P(TubePiecesTest, PiecesOnAnyThreadsAreTheSequentialSweep)
         {
             SCOPED_TRACE(std::to_string(joints) + " joints a piece on " + std::to_string(threads) +
                          " threads");
-            const TubePieces pieces(path, sweeping.contour, sweeping.contourRadius, sweeping.tube,
-                                    joints);
+            TubePieces pieces(path, sweeping.contour, sweeping.contourRadius, sweeping.tube,
+                              joints);
             ASSERT_EQ(pieces.count(), (c.points + joints - 1) / joints);
             ASSERT_EQ(3 * pieces.layout().vertexCount(), expected.positions.size());
             ASSERT_EQ(3 * pieces.layout().triangleCount(), expected.faces.size());
@@ -183,9 +184,12 @@ TEST_P(TubePiecesTest, PiecesOnAnyThreadsAreTheSequentialSweep)
             std::vector<std::uint32_t> faces(expected.faces.size());
             const ArraySlice slice = {positions.data() + 3 * before, normals.data() + 3 * before,
                                       faces.data(), uv ? texcoords.data() : nullptr, before};
-            // Backwards, so that no piece follows the one before it even on one thread.
+            // The pieces wait for their starts as they are found; backwards, so that no piece
+            // follows the one before it even on one thread.
+            std::thread finding([&] { pieces.findStarts(); });
             runTasks(pieces.count(), threads,
                      [&](std::size_t i) { pieces.sweep(pieces.count() - 1 - i, slice, uv); });
+            finding.join();
             expectSameBytes(expected.positions, slice.positions);
             expectSameBytes(expected.normals, slice.normals);
             expectSameBytes(expected.texcoords, texcoords.data());
