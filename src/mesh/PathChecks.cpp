@@ -51,17 +51,24 @@ std::vector<std::uint64_t> mergeShortSegments(SweepPath& path, bool closed)
             continue;
         }
         ++kept;
-        path.points[kept] = path.points[i];
-        path.radii[kept] = path.radii[i];
-        path.lines[kept] = path.lines[i];
+        // Points read in place are copied only once one of them has merged.
+        if (kept != i)
+        {
+            path.points.own()[kept] = path.points[i];
+            path.radii[kept] = path.radii[i];
+            path.lines[kept] = path.lines[i];
+        }
     }
     const std::size_t size = std::min(path.size(), kept + 1);
-    path.points.resize(size);
-    path.radii.resize(size);
-    path.lines.resize(size);
+    if (size < path.size())
+    {
+        path.points.own().resize(size);
+        path.radii.resize(size);
+        path.lines.resize(size);
+    }
     if (closed && size > 1 && nearlyOne(path, 0, size - 1, roundingFloor))
     {
-        path.points.pop_back();
+        path.points.own().pop_back();
         path.radii.pop_back();
         path.lines.pop_back();
     }

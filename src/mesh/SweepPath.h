@@ -11,18 +11,54 @@
 
 class Warnings;
 
+// A path's points: its own, or read in place from memory that its caller keeps alive and
+// unchanged for as long as the path (a numpy array), so that a long path costs no copy.
+class PathPoints
+{
+public:
+    const Vector3d* begin() const { return viewed ? viewed : owned.data(); }
+    const Vector3d* end() const { return begin() + size(); }
+    std::size_t size() const { return viewed ? viewedCount : owned.size(); }
+    const Vector3d& operator[](std::size_t i) const { return begin()[i]; }
+    const Vector3d& front() const { return *begin(); }
+    const Vector3d& back() const { return end()[-1]; }
+
+    // Reads `count` points at `points` from here on.
+    void view(const Vector3d* points, std::size_t count)
+    {
+        owned.clear();
+        viewed = points;
+        viewedCount = count;
+    }
+    // Its own points, copied from those it viewed: the only way to change them.
+    std::vector<Vector3d>& own()
+    {
+        if (viewed)
+        {
+            owned.assign(viewed, viewed + viewedCount);
+            viewed = nullptr;
+        }
+        return owned;
+    }
+
+private:
+    std::vector<Vector3d> owned;
+    const Vector3d* viewed = nullptr;
+    std::size_t viewedCount = 0;
+};
+
 struct SweepPath
 {
-    std::string name;             // as messages name it
-    std::size_t part = 0;         // among the paths of its file, from 0
-    std::vector<Vector3d> points; // as read, in double
+    std::string name;     // as messages name it
+    std::size_t part = 0; // among the paths of its file, from 0
+    PathPoints points;    // as read, in double
     std::vector<float> radii;
     std::vector<std::uint64_t> lines; // 0 where a point comes from no file
 
     std::size_t size() const { return points.size(); }
     void add(const Vector3d& point, float radius, std::uint64_t line)
     {
-        points.push_back(point);
+        points.own().push_back(point);
         radii.push_back(radius);
         lines.push_back(line);
     }

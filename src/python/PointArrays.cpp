@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <numeric>
 #include <optional>
 #include <pybind11/numpy.h>
 #include <regex>
@@ -56,10 +57,36 @@ bool isOneLoop(const py::handle& loops)
     }
 }
 
+static_assert(sizeof(Vector3d) == 3 * sizeof(double), "a row of an (N, 3) array is a Vector3d");
+
+// Whether addPoint would take every row as it is: finite in float's range, and none the same
+// as the one before, which it would drop.
+bool takenAsTheyAre(const Doubles& array)
+{
+    const double* values = array.data();
+    const auto count = static_cast<std::size_t>(3 * array.shape(0));
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        if (!(std::fabs(values[i]) <= std::numeric_limits<float>::max()))
+        {
+            return false;
+        }
+    }
+    for (std::size_t i = 3; i < count; i += 3)
+    {
+        if (values[i] == values[i - 3] && values[i + 1] == values[i - 2] &&
+            values[i + 2] == values[i - 1])
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 SweepPath pathOf(const py::handle& points, const py::handle& radii, float defaultRadius,
-                 Warnings& warnings, const std::string& name)
+                 Warnings& warnings, py::object& keptAlive, const std::string& name)
 {
     const char* const expected = "an (N, 3) or (N, 4) array of numbers";
     const Doubles array = numbers(points, name.c_str(), expected);
@@ -85,7 +112,17 @@ SweepPath pathOf(const py::handle& points, const py::handle& radii, float defaul
     }
     SweepPath path;
     path.name = name;
-    path.points.reserve(static_cast<std::size_t>(rows));
+    if (columns == 3 && !radiusArray && takenAsTheyAre(array))
+    {
+        path.points.view(reinterpret_cast<const Vector3d*>(array.data()),
+                         static_cast<std::size_t>(rows));
+        path.radii.assign(static_cast<std::size_t>(rows), defaultRadius);
+        path.lines.resize(static_cast<std::size_t>(rows));
+        std::iota(path.lines.begin(), path.lines.end(), 1);
+        keptAlive = array;
+        return path;
+    }
+    path.points.own().reserve(static_cast<std::size_t>(rows));
     path.radii.reserve(static_cast<std::size_t>(rows));
     path.lines.reserve(static_cast<std::size_t>(rows));
     const auto table = array.unchecked<2>();

@@ -124,14 +124,37 @@ Sweeping sweepingOf(const Options& options, const std::optional<Profile>& profil
                        profile ? &*profile : nullptr);
 }
 
-// A path made ready for the sweep, its radii first taken to a profile's extent.
-SweepPath prepared(const py::handle& points, const py::handle& radius, const Sweeping& sweeping,
-                   const Options& options, const std::optional<Profile>& profile,
-                   Warnings& warnings, const std::string& name = "points")
+// The paths of a call made ready for the sweep, each path's radii first taken to a profile's
+// extent; with the arrays their points may be read from in place.
+struct PreparedPaths
 {
-    SweepPath path = pathOf(points, radius, options.radius.value_or(defaultRadius), warnings, name);
-    prepareForSweeping(path, sweeping, profile ? &*profile : nullptr, warnings);
-    return path;
+    std::vector<SweepPath> paths;
+    std::vector<py::object> arrays;
+};
+
+// Those of `points`: one array, or with `several` each of a sequence's, named by its place.
+PreparedPaths prepared(const py::handle& points, const py::handle& radius, bool several,
+                       const Sweeping& sweeping, const Options& options,
+                       const std::optional<Profile>& profile, Warnings& warnings)
+{
+    PreparedPaths prepared;
+    const auto add = [&](const py::handle& given, const py::handle& radii, const std::string& name)
+    {
+        py::object& array = prepared.arrays.emplace_back();
+        SweepPath& path = prepared.paths.emplace_back(
+            pathOf(given, radii, options.radius.value_or(defaultRadius), warnings, array, name));
+        prepareForSweeping(path, sweeping, profile ? &*profile : nullptr, warnings);
+    };
+    if (!several)
+    {
+        add(points, radius, "points");
+        return prepared;
+    }
+    for (const py::handle& item : py::reinterpret_borrow<py::sequence>(points))
+    {
+        add(item, py::none(), "points[" + std::to_string(prepared.paths.size()) + "]");
+    }
+    return prepared;
 }
 
 // A list or tuple of 2-D arrays, each a path of its own; a list of points is one path.
@@ -179,23 +202,14 @@ py::object tube(const py::handle& points, py::object radius, const py::kwargs& k
         [&](Warnings& warnings)
         {
             const Sweeping sweeping = sweepingOf(options, profile);
-            std::vector<SweepPath> paths;
             if (several)
             {
                 checkRulesForSeveralPaths(sweeping.rules);
-                for (const py::handle& item : py::reinterpret_borrow<py::sequence>(points))
-                {
-                    const std::string name = "points[" + std::to_string(paths.size()) + "]";
-                    paths.push_back(
-                        prepared(item, py::none(), sweeping, options, profile, warnings, name));
-                }
             }
-            else
-            {
-                paths.push_back(prepared(points, radius, sweeping, options, profile, warnings));
-            }
+            const PreparedPaths given =
+                prepared(points, radius, several, sweeping, options, profile, warnings);
             const py::gil_scoped_release unlocked;
-            return sweepIntoArrays(paths, sweeping, options.jobs, warnings);
+            return sweepIntoArrays(given.paths, sweeping, options.jobs, warnings);
         });
     const auto vertices = static_cast<py::ssize_t>(arrays.vertices);
     const auto triangles = static_cast<py::ssize_t>(arrays.triangles);
@@ -239,25 +253,19 @@ void writeFile(const py::handle& out, const py::handle& points, py::object radiu
         [&](Warnings& warnings)
         {
             const Sweeping sweeping = sweepingOf(options, profile);
-            std::vector<SweepPath> paths;
-            if (several)
+            PreparedPaths given =
+                prepared(points, radius, several, sweeping, options, profile, warnings);
+            // The names a file gives its bodies: the path file's, "points", and the place.
+            for (std::size_t part = 0; several && part < given.paths.size(); ++part)
             {
-                for (const py::handle& item : py::reinterpret_borrow<py::sequence>(points))
-                {
-                    paths.push_back(
-                        prepared(item, py::none(), sweeping, options, profile, warnings));
-                    paths.back().part = paths.size() - 1;
-                }
-            }
-            else
-            {
-                paths.push_back(prepared(points, radius, sweeping, options, profile, warnings));
+                given.paths[part].name = "points";
+                given.paths[part].part = part;
             }
             const py::gil_scoped_release unlocked;
             const std::lock_guard<std::mutex> alone(writing);
             OutputFile file(options.out);
             PathsInOneFile all(file, sweeping, options.jobs, warnings);
-            for (SweepPath& path : paths)
+            for (SweepPath& path : given.paths)
             {
                 all.add(std::move(path));
             }
