@@ -55,22 +55,22 @@ std::vector<std::uint64_t> mergeShortSegments(SweepPath& path, bool closed)
         if (kept != i)
         {
             path.points.own()[kept] = path.points[i];
-            path.radii[kept] = path.radii[i];
-            path.lines[kept] = path.lines[i];
+            path.radii.own()[kept] = path.radii[i];
+            path.lines.own()[kept] = path.lines[i];
         }
     }
     const std::size_t size = std::min(path.size(), kept + 1);
     if (size < path.size())
     {
         path.points.own().resize(size);
-        path.radii.resize(size);
-        path.lines.resize(size);
+        path.radii.own().resize(size);
+        path.lines.own().resize(size);
     }
     if (closed && size > 1 && nearlyOne(path, 0, size - 1, roundingFloor))
     {
         path.points.own().pop_back();
-        path.radii.pop_back();
-        path.lines.pop_back();
+        path.radii.own().pop_back();
+        path.lines.own().pop_back();
     }
     return merged;
 }

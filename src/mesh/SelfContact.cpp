@@ -90,7 +90,7 @@ public:
         {
             along[i + 1] = along[i] + (end(i) - path.points[i]).length();
         }
-        const double largest = *std::max_element(path.radii.begin(), path.radii.end());
+        const double largest = path.radii.largest();
         double longest = 0;
         for (std::size_t i = 0; i < segments; ++i)
         {

@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <limits>
-#include <numeric>
 #include <optional>
 #include <pybind11/numpy.h>
 #include <regex>
@@ -116,15 +115,14 @@ SweepPath pathOf(const py::handle& points, const py::handle& radii, float defaul
     {
         path.points.view(reinterpret_cast<const Vector3d*>(array.data()),
                          static_cast<std::size_t>(rows));
-        path.radii.assign(static_cast<std::size_t>(rows), defaultRadius);
-        path.lines.resize(static_cast<std::size_t>(rows));
-        std::iota(path.lines.begin(), path.lines.end(), 1);
+        path.radii.rule(defaultRadius, 0, static_cast<std::size_t>(rows));
+        path.lines.rule(1, 1, static_cast<std::size_t>(rows));
         keptAlive = array;
         return path;
     }
     path.points.own().reserve(static_cast<std::size_t>(rows));
-    path.radii.reserve(static_cast<std::size_t>(rows));
-    path.lines.reserve(static_cast<std::size_t>(rows));
+    path.radii.own().reserve(static_cast<std::size_t>(rows));
+    path.lines.own().reserve(static_cast<std::size_t>(rows));
     const auto table = array.unchecked<2>();
     for (py::ssize_t row = 0; row < rows; ++row)
     {
