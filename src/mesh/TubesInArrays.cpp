@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <future>
-#include <optional>
 
 namespace
 {
@@ -23,7 +22,9 @@ TubeArrays sweepIntoArrays(const std::vector<SweepPath>& paths, const Sweeping& 
                            unsigned threads, Warnings& warnings)
 {
     const PathRules& rules = sweeping.rules;
-    std::vector<std::optional<TubePieces>> tubes(paths.size());
+    std::vector<std::unique_ptr<TubePieces>> tubes(paths.size()); // those of several pieces
+    std::vector<TubeLayout> layouts(paths.size());
+    std::vector<std::size_t> pieceCounts(paths.size());
     std::vector<std::vector<CutPlace>> places(paths.size());
     const auto longPath = [&](std::size_t i) { return paths[i].size() >= longPathPoints; };
     std::future<void> longPathsSearched =
@@ -39,11 +40,23 @@ TubeArrays sweepIntoArrays(const std::vector<SweepPath>& paths, const Sweeping& 
                            }
                        }
                    });
+    // A tube of one piece is set up again when it is swept, rather than held: many short paths
+    // would hold a sweep each.
+    const auto setUp = [&](std::size_t i)
+    {
+        return std::make_unique<TubePieces>(paths[i], sweeping.contour, sweeping.contourRadius,
+                                            sweeping.tube, defaultJointsPerPiece);
+    };
     runTasks(paths.size(), threads,
              [&](std::size_t i)
              {
-                 tubes[i].emplace(paths[i], sweeping.contour, sweeping.contourRadius, sweeping.tube,
-                                  defaultJointsPerPiece);
+                 std::unique_ptr<TubePieces> tube = setUp(i);
+                 layouts[i] = tube->layout();
+                 pieceCounts[i] = tube->count();
+                 if (tube->count() > 1)
+                 {
+                     tubes[i] = std::move(tube);
+                 }
                  if (!longPath(i))
                  {
                      places[i] = findCutPlaces(paths[i], rules.closed, rules.mitreLimit, 1);
@@ -53,9 +66,9 @@ TubeArrays sweepIntoArrays(const std::vector<SweepPath>& paths, const Sweeping& 
     std::future<void> startsFound = std::async(std::launch::async,
                                                [&]
                                                {
-                                                   for (std::optional<TubePieces>& tube : tubes)
+                                                   for (std::unique_ptr<TubePieces>& tube : tubes)
                                                    {
-                                                       if (tube->count() > 1)
+                                                       if (tube)
                                                        {
                                                            tube->findStarts();
                                                        }
@@ -77,13 +90,13 @@ TubeArrays sweepIntoArrays(const std::vector<SweepPath>& paths, const Sweeping& 
     TubeArrays arrays;
     std::vector<std::size_t> firstPiece; // of each tube, among all the tubes' pieces
     std::size_t pieces = 0;
-    for (const std::optional<TubePieces>& tube : tubes)
+    for (std::size_t i = 0; i < paths.size(); ++i)
     {
         arrays.bodyStarts.push_back({arrays.vertices, arrays.triangles});
-        arrays.vertices += tube->layout().vertexCount();
-        arrays.triangles += tube->layout().triangleCount();
+        arrays.vertices += layouts[i].vertexCount();
+        arrays.triangles += layouts[i].triangleCount();
         firstPiece.push_back(pieces);
-        pieces += tube->count();
+        pieces += pieceCounts[i];
     }
     arrays.bodyStarts.push_back({arrays.vertices, arrays.triangles});
     checkArrayVertices(arrays.vertices);
@@ -111,7 +124,14 @@ TubeArrays sweepIntoArrays(const std::vector<SweepPath>& paths, const Sweeping& 
                                            arrays.faces->as<std::uint32_t>() + 3 * face,
                                            uv ? arrays.texcoords->as<float>() + 6 * face : nullptr,
                                            vertex};
-                 tubes[i]->sweep(piece - firstPiece[i], slice, uv);
+                 if (tubes[i])
+                 {
+                     tubes[i]->sweep(piece - firstPiece[i], slice, uv);
+                 }
+                 else
+                 {
+                     setUp(i)->sweep(0, slice, uv);
+                 }
              });
     if (!rules.strict)
     {
