@@ -28,10 +28,11 @@ void checkArrayVertices(std::uint64_t vertices)
 }
 
 TubePieces::TubePieces(const SweepPath& path, const std::vector<Vector3>& contour,
-                       float contourRadius, const TubeOptions& options, std::size_t jointsPerPiece)
+                       float contourRadius, const TubeOptions& options, std::size_t jointsPerPiece,
+                       unsigned threads)
     : path(path), jointsPerPiece(jointsPerPiece),
       sweeping(path, contour, contourRadius, options.closed, false, options.mitreLimit,
-               options.frame),
+               options.frame, threads),
       shape(shapeOf(sweeping, path, contour, contourRadius, options)),
       starts((path.size() + jointsPerPiece - 1) / jointsPerPiece)
 {

@@ -31,10 +31,10 @@ void checkArrayVertices(std::uint64_t vertices);
 class TubePieces
 {
 public:
-    // The sweep set up along the path, in pieces of `jointsPerPiece` joints; `contour` and `path`
-    // must outlive it.
+    // The sweep set up along the path (its rings counted on `threads` threads), in pieces of
+    // `jointsPerPiece` joints; `contour` and `path` must outlive it.
     TubePieces(const SweepPath& path, const std::vector<Vector3>& contour, float contourRadius,
-               const TubeOptions& options, std::size_t jointsPerPiece);
+               const TubeOptions& options, std::size_t jointsPerPiece, unsigned threads = 1);
 
     const TubeLayout& layout() const { return shape.layout; }
     std::size_t count() const { return starts.size(); }

@@ -29,10 +29,11 @@ class TubeSweep
 public:
     // The contour: the cross-section's points round the origin in the plane z = 0, counter-
     // clockwise, not closed; a point's radius scales it by radius / contourRadius. With
-    // repeatSeamPoint every ring ends with its first point once more.
+    // repeatSeamPoint every ring ends with its first point once more. An open path's rings are
+    // counted on `threads` threads (0: one a core).
     TubeSweep(const SweepPath& path, std::vector<Vector3> contour, float contourRadius, bool closed,
               bool repeatSeamPoint, double mitreLimit = defaultMitreLimit,
-              const FrameSteering& steering = {});
+              const FrameSteering& steering = {}, unsigned threads = 1);
 
     // One a mitre or an end, steps + 1 an arc or a ball; a closed loop ends with ring 0 again,
     // at u = 1.

@@ -45,7 +45,8 @@ TubeArrays sweepIntoArrays(const std::vector<SweepPath>& paths, const Sweeping& 
     const auto setUp = [&](std::size_t i)
     {
         return std::make_unique<TubePieces>(paths[i], sweeping.contour, sweeping.contourRadius,
-                                            sweeping.tube, defaultJointsPerPiece);
+                                            sweeping.tube, defaultJointsPerPiece,
+                                            longPath(i) ? threads : 1);
     };
     runTasks(paths.size(), threads,
              [&](std::size_t i)
@@ -111,7 +112,13 @@ TubeArrays sweepIntoArrays(const std::vector<SweepPath>& paths, const Sweeping& 
     {
         arrays.texcoords = buffer(6 * arrays.triangles);
     }
-    runTasks(pieces, threads,
+    // The pass that finds a long path's starts keeps a core of its own: the last pieces wait on
+    // it.
+    const bool finding =
+        std::any_of(tubes.begin(), tubes.end(),
+                    [](const std::unique_ptr<TubePieces>& tube) { return bool(tube); });
+    const unsigned sweepers = threadsFor(threads);
+    runTasks(pieces, finding && sweepers > 1 ? sweepers - 1 : sweepers,
              [&](std::size_t piece)
              {
                  const std::size_t i =

@@ -171,8 +171,8 @@ TEST_P(TubePiecesTest, PiecesOnAnyThreadsAreTheSequentialSweep)
         {
             SCOPED_TRACE(std::to_string(joints) + " joints a piece on " + std::to_string(threads) +
                          " threads");
-            TubePieces pieces(path, sweeping.contour, sweeping.contourRadius, sweeping.tube,
-                              joints);
+            TubePieces pieces(path, sweeping.contour, sweeping.contourRadius, sweeping.tube, joints,
+                              threads);
             ASSERT_EQ(pieces.count(), (c.points + joints - 1) / joints);
             ASSERT_EQ(3 * pieces.layout().vertexCount(), expected.positions.size());
             ASSERT_EQ(3 * pieces.layout().triangleCount(), expected.faces.size());
