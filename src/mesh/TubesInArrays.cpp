@@ -23,8 +23,8 @@ TubeArrays sweepIntoArrays(const std::vector<SweepPath>& paths, const Sweeping& 
 {
     const PathRules& rules = sweeping.rules;
     std::vector<std::unique_ptr<TubePieces>> tubes(paths.size()); // those of several pieces
-    std::vector<TubeLayout> layouts(paths.size());
-    std::vector<std::size_t> pieceCounts(paths.size());
+    std::vector<std::array<std::uint64_t, 2>> bodyStarts(paths.size() + 1);
+    std::vector<std::size_t> firstPiece(paths.size() + 1); // of each tube, among all the pieces
     std::vector<std::vector<CutPlace>> places(paths.size());
     const auto longPath = [&](std::size_t i) { return paths[i].size() >= longPathPoints; };
     std::future<void> longPathsSearched =
@@ -52,8 +52,10 @@ TubeArrays sweepIntoArrays(const std::vector<SweepPath>& paths, const Sweeping& 
              [&](std::size_t i)
              {
                  std::unique_ptr<TubePieces> tube = setUp(i);
-                 layouts[i] = tube->layout();
-                 pieceCounts[i] = tube->count();
+                 // Each body's size in its next one's start, and its pieces' count in the next
+                 // tube's first piece, until the sums below make them starts.
+                 bodyStarts[i + 1] = {tube->layout().vertexCount(), tube->layout().triangleCount()};
+                 firstPiece[i + 1] = tube->count();
                  if (tube->count() > 1)
                  {
                      tubes[i] = std::move(tube);
@@ -89,17 +91,17 @@ TubeArrays sweepIntoArrays(const std::vector<SweepPath>& paths, const Sweeping& 
     }
 
     TubeArrays arrays;
-    std::vector<std::size_t> firstPiece; // of each tube, among all the tubes' pieces
-    std::size_t pieces = 0;
-    for (std::size_t i = 0; i < paths.size(); ++i)
+    for (std::size_t i = 1; i <= paths.size(); ++i)
     {
-        arrays.bodyStarts.push_back({arrays.vertices, arrays.triangles});
-        arrays.vertices += layouts[i].vertexCount();
-        arrays.triangles += layouts[i].triangleCount();
-        firstPiece.push_back(pieces);
-        pieces += pieceCounts[i];
+        bodyStarts[i] = {bodyStarts[i - 1][0] + bodyStarts[i][0],
+                         bodyStarts[i - 1][1] + bodyStarts[i][1]};
+        firstPiece[i] += firstPiece[i - 1];
     }
-    arrays.bodyStarts.push_back({arrays.vertices, arrays.triangles});
+    arrays.vertices = bodyStarts.back()[0];
+    arrays.triangles = bodyStarts.back()[1];
+    const std::size_t pieces = firstPiece.back();
+    firstPiece.pop_back(); // the pieces' end, after which no tube starts
+    arrays.bodyStarts = std::move(bodyStarts);
     checkArrayVertices(arrays.vertices);
     const bool uv = sweeping.tube.style.uv;
     // Untouched, so that the threads that fill a slice are the first to touch its pages.
