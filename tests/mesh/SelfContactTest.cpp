@@ -193,6 +193,43 @@ TEST_P(SelfContactSearch, FindsEveryPairAnAllPairsSearchFindsAndNoOther)
     }
 }
 
+// A walk long enough for many spans and slabs, coming back on itself often: cut into slabs of
+// any size and searched on any threads, it meets the same pairs at the same distances.
+TEST(SelfContact, FindsTheSamePairsInSlabsOfAnySizeOnAnyThreads)
+{
+    std::mt19937 random(5);
+    std::normal_distribution<double> normal;
+    SweepPath path;
+    path.name = "walk";
+    Vector3d at;
+    for (std::size_t i = 0; i < 30000; ++i)
+    {
+        path.add(at, 0.3f + 0.1f * float(i % 3), i + 1);
+        Vector3d step(normal(random), normal(random), 0.3 * normal(random));
+        at = at + step.normalize();
+    }
+    for (const bool closed : {false, true})
+    {
+        const std::vector<SegmentContact> expected = findSelfContacts(path, closed);
+        ASSERT_GT(expected.size(), 1000u);
+        for (const std::size_t slab : {std::size_t(3000), std::size_t(200), std::size_t(1)})
+        {
+            for (const unsigned threads : {1u, 6u})
+            {
+                const std::vector<SegmentContact> found =
+                    findSelfContacts(path, closed, threads, slab);
+                ASSERT_EQ(found.size(), expected.size()) << slab << " segments a slab";
+                for (std::size_t i = 0; i < found.size(); ++i)
+                {
+                    ASSERT_EQ(found[i].first, expected[i].first);
+                    ASSERT_EQ(found[i].second, expected[i].second);
+                    ASSERT_EQ(found[i].distance, expected[i].distance);
+                }
+            }
+        }
+    }
+}
+
 // Two segments end to end but for a gap just under their reach, joined by a long detour, so
 // their middles lie as far apart as two segments in reach can: slid along a line through many
 // cell boundaries, at many lengths (whole pieces, and cut into several), any cell too small for
