@@ -1,6 +1,7 @@
 // Segments are cut into pieces no longer than a cell less the reach and each piece filed under
 // the cell of its middle; two segments within reach then have pieces in neighbouring cells. The
-// cells are hashed into buckets by a counting sort, so the grid costs two passes and no map.
+// cells are hashed into buckets by a counting sort, so a slab's grid costs three passes over the
+// spans that reach it and no map.
 #include "mesh/SelfContact.h"
 
 #include "mesh/ParallelTasks.h"
