@@ -1,18 +1,114 @@
 // Tasks are taken in order from one counter, so a thread that draws a task past the first failure
-// knows every later one is unwanted too.
+// knows every later one is unwanted too; the failure's task is only written under the lock.
 #include "mesh/ParallelTasks.h"
 
 #include <algorithm>
-#include <atomic>
-#include <exception>
-#include <mutex>
 #include <system_error>
-#include <thread>
-#include <vector>
 
 unsigned threadsFor(unsigned threads)
 {
     return threads > 0 ? threads : std::max(1u, std::thread::hardware_concurrency());
+}
+
+TaskPool::TaskPool(unsigned threads)
+{
+    for (unsigned t = 1; t < threadsFor(threads); ++t)
+    {
+        try
+        {
+            helpers.emplace_back([this] { work(); });
+        }
+        catch (const std::system_error&)
+        {
+            break; // the threads there are do the work
+        }
+    }
+}
+
+TaskPool::~TaskPool()
+{
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        stopping = true;
+    }
+    started.notify_all();
+    for (std::thread& helper : helpers)
+    {
+        helper.join();
+    }
+}
+
+void TaskPool::run(std::size_t tasks, const std::function<void(std::size_t)>& each)
+{
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        task = &each;
+        count = tasks;
+        next = 0;
+        failedAt = tasks;
+        failure = nullptr;
+        working = helpers.size();
+        ++generation;
+    }
+    started.notify_all();
+    takeTasks();
+    std::unique_lock<std::mutex> lock(mutex);
+    finished.wait(lock, [&] { return working == 0; });
+    task = nullptr;
+    if (failure)
+    {
+        std::rethrow_exception(failure);
+    }
+}
+
+void TaskPool::work()
+{
+    std::size_t joined = 0;
+    for (;;)
+    {
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            started.wait(lock, [&] { return stopping || generation != joined; });
+            if (stopping)
+            {
+                return;
+            }
+            joined = generation;
+        }
+        takeTasks();
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            --working;
+        }
+        finished.notify_one();
+    }
+}
+
+void TaskPool::takeTasks()
+{
+    for (std::size_t i = next++; i < count && i <= failedAt; i = next++)
+    {
+        try
+        {
+            (*task)(i);
+        }
+        catch (...)
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            if (i < failedAt)
+            {
+                failure = std::current_exception();
+                failedAt = i;
+            }
+        }
+    }
+}
+
+void runTasks(std::size_t count, unsigned threads, const std::function<void(std::size_t)>& task)
+{
+    TaskPool pool(
+        unsigned(std::min<std::size_t>(threadsFor(threads), std::max<std::size_t>(count, 1))));
+    pool.run(count, task);
 }
 
 std::size_t spanCount(unsigned threads)
@@ -26,60 +122,4 @@ void runSpans(std::size_t items, unsigned threads,
     const std::size_t spans = spanCount(threads);
     runTasks(spans, threads,
              [&](std::size_t i) { span(i, items * i / spans, items * (i + 1) / spans); });
-}
-
-void runTasks(std::size_t count, unsigned threads, const std::function<void(std::size_t)>& task)
-{
-    std::atomic<std::size_t> next{0};
-    std::mutex mutex;
-    std::size_t failedAt = count;
-    std::exception_ptr failure;
-    const auto work = [&]
-    {
-        for (std::size_t i = next++; i < count; i = next++)
-        {
-            {
-                const std::lock_guard<std::mutex> lock(mutex);
-                if (i > failedAt)
-                {
-                    return;
-                }
-            }
-            try
-            {
-                task(i);
-            }
-            catch (...)
-            {
-                const std::lock_guard<std::mutex> lock(mutex);
-                if (i < failedAt)
-                {
-                    failedAt = i;
-                    failure = std::current_exception();
-                }
-            }
-        }
-    };
-    std::vector<std::thread> pool;
-    const std::size_t helpers = std::min<std::size_t>(threadsFor(threads), count) - (count ? 1 : 0);
-    for (std::size_t t = 0; t < helpers; ++t)
-    {
-        try
-        {
-            pool.emplace_back(work);
-        }
-        catch (const std::system_error&)
-        {
-            break; // the threads there are do the work
-        }
-    }
-    work();
-    for (std::thread& thread : pool)
-    {
-        thread.join();
-    }
-    if (failure)
-    {
-        std::rethrow_exception(failure);
-    }
 }

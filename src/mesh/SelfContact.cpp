@@ -84,7 +84,7 @@ struct FiledPiece
 
 // Segments a span: only the path's length up to each span's start is kept, and the lengths
 // within it are added up again from there, in the same order, so they come out the same.
-constexpr std::size_t spanSegments = 4096;
+constexpr std::size_t spanSegments = 512;
 
 // The path is searched in slabs of cells across its longest extent, one at a time, each slab's
 // grid holding the pieces in it and the cell on either side: a piece's 27 neighbouring cells
@@ -152,19 +152,15 @@ public:
     std::vector<SegmentContact> contacts(unsigned threads)
     {
         std::vector<SegmentContact> found;
+        TaskPool pool(unsigned(std::min<std::size_t>(threadsFor(threads), spans.size())));
         for (std::int32_t slab = 0; slab < slabs; ++slab)
         {
             const std::int32_t low = firstOfSlab(slab), high = firstOfSlab(slab + 1);
-            file(low - 1, high + 1, threads);
-            std::vector<std::vector<SegmentContact>> spanFound(spans.size());
-            runTasks(spans.size(), threads,
-                     [&](std::size_t span)
-                     {
-                         if (overlaps(spans[span], low, high))
-                         {
-                             contactsOf(spans[span], low, high, spanFound[span]);
-                         }
-                     });
+            file(low - 1, high + 1, pool);
+            const std::vector<const Span*> reaching = spansReaching(low, high);
+            std::vector<std::vector<SegmentContact>> spanFound(reaching.size());
+            pool.run(reaching.size(),
+                     [&](std::size_t i) { contactsOf(*reaching[i], low, high, spanFound[i]); });
             for (const std::vector<SegmentContact>& some : spanFound)
             {
                 found.insert(found.end(), some.begin(), some.end());
@@ -223,9 +219,18 @@ private:
         return std::int32_t(std::int64_t(cellCount) * slab / slabs);
     }
 
-    static bool overlaps(const Span& span, std::int32_t low, std::int32_t high)
+    // The spans whose pieces may lie in cells from `low` to `high` (not included) across the path.
+    std::vector<const Span*> spansReaching(std::int32_t low, std::int32_t high) const
     {
-        return span.lowest < high && span.highest >= low;
+        std::vector<const Span*> reaching;
+        for (const Span& span : spans)
+        {
+            if (span.lowest < high && span.highest >= low)
+            {
+                reaching.push_back(&span);
+            }
+        }
+        return reaching;
     }
 
     // Each piece of the span's segments whose cell across the path is from `low` to `high` (not
@@ -256,24 +261,23 @@ private:
 
     // The pieces whose cells across the path are from `low` to `high` (not included) into the
     // grid: counted into their buckets, then each put at its bucket's next place.
-    void file(std::int32_t low, std::int32_t high, unsigned threads)
+    void file(std::int32_t low, std::int32_t high, TaskPool& pool)
     {
-        std::atomic<std::size_t> total{0};
+        const std::vector<const Span*> reaching = spansReaching(low, high);
         const auto eachSpan = [&](const auto& visit)
         {
-            runTasks(spans.size(), threads,
-                     [&](std::size_t span)
-                     {
-                         if (overlaps(spans[span], low, high))
-                         {
-                             forEachPiece(spans[span], low, high, visit);
-                         }
-                     });
+            pool.run(reaching.size(),
+                     [&](std::size_t span) { forEachPiece(*reaching[span], low, high, visit); });
         };
-        eachSpan([&](std::size_t, double, double, const Cell&) { ++total; });
-        // Two to four pieces a bucket: the fingerprints keep the longer runs cheap.
+        // Some two to four pieces a bucket, by the reaching spans' segments: a segment is a piece
+        // where segments are short, and the fingerprints keep longer runs cheap elsewhere.
+        std::size_t segmentsReaching = 0;
+        for (const Span* span : reaching)
+        {
+            segmentsReaching += std::min(segments, span->first + spanSegments) - span->first;
+        }
         bucketCount = 1;
-        while (4 * bucketCount < total)
+        while (4 * bucketCount < segmentsReaching)
         {
             bucketCount *= 2;
         }
@@ -284,6 +288,7 @@ private:
         {
             bucketStarts[b] += bucketStarts[b - 1];
         }
+        const std::size_t total = bucketStarts[bucketCount];
         pieces.assign(total, FiledPiece{});
         // Each bucket's start moved on as it fills, then moved back; the order within a bucket
         // is the threads', which only the order the pairs are met in follows.

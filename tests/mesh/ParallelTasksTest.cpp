@@ -66,4 +66,40 @@ TEST(ParallelTasksTest, TheFirstFailingTaskIsRethrownAndTasksBeforeItStillRun)
     }
 }
 
+TEST(ParallelTasksTest, APoolRunsRunAfterRunAfterAFailure)
+{
+    TaskPool pool(5);
+    for (int run = 0; run < 50; ++run)
+    {
+        const std::size_t count = std::size_t(run % 7) * 13;
+        std::vector<std::atomic<int>> runs(count);
+        const bool failing = run % 5 == 2 && count > 3;
+        try
+        {
+            pool.run(count,
+                     [&](std::size_t i)
+                     {
+                         ++runs[i];
+                         if (failing && i == 3)
+                         {
+                             throw std::runtime_error("task 3");
+                         }
+                     });
+            EXPECT_FALSE(failing) << "run " << run;
+        }
+        catch (const std::runtime_error& e)
+        {
+            EXPECT_TRUE(failing) << "run " << run;
+            EXPECT_STREQ(e.what(), "task 3");
+        }
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            if (!failing || i <= 3)
+            {
+                EXPECT_EQ(runs[i], 1) << "run " << run << ", task " << i;
+            }
+        }
+    }
+}
+
 } // namespace
