@@ -47,10 +47,11 @@ def resident_bytes():
 
 
 def sweep_tubesweep(arrays):
+    """Several paths in one call, a body each, as VTK's filter gets them."""
     import tubesweep
 
-    meshes = [tubesweep.tube(a, radius=RADIUS, sides=SIDES) for a in arrays]
-    return meshes, sum(array.nbytes for mesh in meshes for array in mesh)
+    mesh = tubesweep.tube(arrays if len(arrays) > 1 else arrays[0], radius=RADIUS, sides=SIDES)
+    return mesh, sum(array.nbytes for array in mesh)
 
 
 def sweep_vtk(arrays):

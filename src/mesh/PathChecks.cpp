@@ -51,19 +51,26 @@ std::vector<std::uint64_t> mergeShortSegments(SweepPath& path, bool closed)
             continue;
         }
         ++kept;
-        path.points[kept] = path.points[i];
-        path.radii[kept] = path.radii[i];
-        path.lines[kept] = path.lines[i];
+        // Points read in place are copied only once one of them has merged.
+        if (kept != i)
+        {
+            path.points.own()[kept] = path.points[i];
+            path.radii.own()[kept] = path.radii[i];
+            path.lines.own()[kept] = path.lines[i];
+        }
     }
     const std::size_t size = std::min(path.size(), kept + 1);
-    path.points.resize(size);
-    path.radii.resize(size);
-    path.lines.resize(size);
+    if (size < path.size())
+    {
+        path.points.own().resize(size);
+        path.radii.own().resize(size);
+        path.lines.own().resize(size);
+    }
     if (closed && size > 1 && nearlyOne(path, 0, size - 1, roundingFloor))
     {
-        path.points.pop_back();
-        path.radii.pop_back();
-        path.lines.pop_back();
+        path.points.own().pop_back();
+        path.radii.own().pop_back();
+        path.lines.own().pop_back();
     }
     return merged;
 }
@@ -116,6 +123,19 @@ void preparePath(SweepPath& path, const PathRules& rules, Warnings& warnings)
     }
     checkPath(path, rules.closed, warnings);
     checkMagnitudes(path, rules.mitreLimit, warnings);
+}
+
+void checkRulesForSeveralPaths(const PathRules& rules)
+{
+    // Each path would move by its own amount, or write over the others' report.
+    if (rules.recentre)
+    {
+        throw UsageError("--recentre takes one path: several would each move their own way");
+    }
+    if (!rules.report.empty())
+    {
+        throw UsageError("--report takes one path");
+    }
 }
 
 void reportCutPlaces(const SweepPath& path, const std::vector<CutPlace>& places,

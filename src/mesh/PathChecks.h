@@ -28,6 +28,9 @@ struct PathRules
 // what float output holds.
 void preparePath(SweepPath& path, const PathRules& rules, Warnings& warnings);
 
+// Throws UsageError for the rules that take one path: --recentre and --report.
+void checkRulesForSeveralPaths(const PathRules& rules);
+
 // The places where the tube cuts itself (findCutPlaces) warned about and reported as the rules
 // ask; with `strict`, any place throws InputError.
 void reportCutPlaces(const SweepPath& path, const std::vector<CutPlace>& places,

@@ -103,7 +103,7 @@ Vector3d recentre(SweepPath& path)
         high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
     }
     const Vector3d middle = (low + high) * 0.5;
-    for (Vector3d& p : path.points)
+    for (Vector3d& p : path.points.own())
     {
         p = p - middle;
     }

@@ -38,15 +38,7 @@ void PathsInOneFile::add(SweepPath path)
 
 void PathsInOneFile::startSeveral()
 {
-    // Each path would move by its own amount, or write over the others' report.
-    if (sweeping.rules.recentre)
-    {
-        throw UsageError("--recentre takes one path: several would each move their own way");
-    }
-    if (!sweeping.rules.report.empty())
-    {
-        throw UsageError("--report takes one path");
-    }
+    checkRulesForSeveralPaths(sweeping.rules);
     if (!out.canWriteAt())
     {
         throw UsageError("several paths cannot go into " + out.name() +

@@ -277,8 +277,5 @@ Profile makeProfile(std::vector<ProfileLoop> loops, const std::string& name)
 
 void scaleToExtent(SweepPath& path, const Profile& profile)
 {
-    for (float& radius : path.radii)
-    {
-        radius *= profile.extent;
-    }
+    path.radii.scale(profile.extent);
 }

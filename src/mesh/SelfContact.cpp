@@ -1,11 +1,16 @@
 // Segments are cut into pieces no longer than a cell less the reach and each piece filed under
 // the cell of its middle; two segments within reach then have pieces in neighbouring cells. The
-// cells are hashed into buckets by a counting sort, so the grid costs two passes and no map.
+// cells are hashed into buckets by a counting sort, so a slab's grid costs three passes over the
+// spans that reach it and no map.
 #include "mesh/SelfContact.h"
 
+#include "mesh/ParallelTasks.h"
+
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 
 namespace
 {
@@ -23,14 +28,6 @@ bool sameCell(const Cell& a, const Cell& b)
 {
     return a.x == b.x && a.y == b.y && a.z == b.z;
 }
-
-// A piece of a segment and its cell's fingerprint: 8 bytes a piece. Two cells of one bucket
-// that share a fingerprint only cost distances worked out in vain.
-struct Piece
-{
-    std::uint32_t segment;
-    std::uint32_t fingerprint;
-};
 
 // The cell's column (x, y) mixed by splitmix64's finaliser, so that every bit depends on both;
 // the cells of a column follow one another by z from there. Its low half picks a bucket, so the
@@ -76,62 +73,97 @@ double segmentDistance(const Vector3d& p0, const Vector3d& p1, const Vector3d& q
     return ((p0 + d1 * s) - (q0 + d2 * t)).length();
 }
 
-class ContactGrid
+// A piece filed in a slab's grid, with its segment's length along the path at either end: the
+// search holds no such length for every point of the path.
+struct FiledPiece
+{
+    std::uint32_t segment;
+    std::uint32_t fingerprint;
+    double from, to; // the path's length up to the segment's start and end
+};
+
+// Segments a span: only the path's length up to each span's start is kept, and the lengths
+// within it are added up again from there, in the same order, so they come out the same.
+constexpr std::size_t spanSegments = 512;
+
+// The path is searched in slabs of cells across its longest extent, one at a time, each slab's
+// grid holding the pieces in it and the cell on either side: a piece's 27 neighbouring cells
+// then all lie in its slab's grid, and the pairs found are those of one grid for the whole path.
+class ContactSearch
 {
 public:
-    ContactGrid(const SweepPath& path, bool closed) : path(path), closed(closed)
+    ContactSearch(const SweepPath& path, bool closed, std::size_t slabSegments)
+        : path(path), closed(closed)
     {
         const std::size_t n = path.size();
         segments = closed ? n : n - 1;
-        along.resize(n + 1);
-        for (std::size_t i = 0; i < segments; ++i)
+        double along = 0, longest = 0;
+        Vector3d low = path.points.front(), high = low;
+        for (std::size_t s = 0; s < segments; ++s)
         {
-            along[i + 1] = along[i] + (end(i) - path.points[i]).length();
+            if (s % spanSegments == 0)
+            {
+                spans.push_back({s, along, 0, 0});
+            }
+            const double next = along + (end(s) - path.points[s]).length();
+            longest = std::max(longest, next - along);
+            along = next;
         }
-        const double largest = *std::max_element(path.radii.begin(), path.radii.end());
-        double longest = 0;
-        for (std::size_t i = 0; i < segments; ++i)
+        for (const Vector3d& p : path.points)
         {
-            longest = std::max(longest, along[i + 1] - along[i]);
+            low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
+            high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
         }
+        length = along;
+        const double largest = path.radii.largest();
         // Two segments in reach are at most 2 r apart, so the middles of two pieces of theirs
         // lie within 2 r and a piece's length: a cell that wide puts them in neighbouring cells.
         // Pieces as long as the segments where they are short (the fewest cells to look in),
         // else twice the reach, which looks at the fewest pieces a length of path; never
         // shorter than an eighth of the mean segment, whatever the radius.
         const double reach = 2 * largest;
-        pieceLength =
-            std::max(std::min(longest, 2 * reach), along[segments] / (8 * double(segments)));
+        pieceLength = std::max(std::min(longest, 2 * reach), length / (8 * double(segments)));
         // A little wider, so that rounding cannot move a middle past the cell's edge.
         cellSize = (reach + pieceLength) * (1 + 1e-9);
         origin = path.points.front();
-        file();
+        const Vector3d extent = high - low;
+        axis = extent.x >= extent.y && extent.x >= extent.z ? 0 : extent.y >= extent.z ? 1 : 2;
+        // A middle lies between its segment's ends, give or take rounding: a cell either side.
+        firstCell = along_(cellOf(low)) - 1;
+        const std::int32_t cells = along_(cellOf(high)) + 2 - firstCell;
+        for (Span& span : spans)
+        {
+            span.lowest = cells;
+            span.highest = 0;
+            const std::size_t last = std::min(segments, span.first + spanSegments);
+            for (std::size_t s = span.first; s <= last; ++s)
+            {
+                const std::int32_t cell = along_(cellOf(path.points[s % n])) - firstCell;
+                span.lowest = std::min(span.lowest, cell - 1);
+                span.highest = std::max(span.highest, cell + 1);
+            }
+        }
+        slabs = std::max<std::int32_t>(
+            1, std::min<std::int32_t>(cells / 4,
+                                      std::int32_t((segments + slabSegments - 1) / slabSegments)));
+        cellCount = cells;
     }
 
-    std::vector<SegmentContact> contacts() const
+    std::vector<SegmentContact> contacts(unsigned threads)
     {
         std::vector<SegmentContact> found;
-        // Neighbouring pieces of the path mostly share a cell: its neighbours are gathered once.
-        std::vector<std::uint32_t> near;
-        Cell gathered{0, 0, 0};
-        for (std::size_t s = 0; s < segments; ++s)
+        TaskPool pool(unsigned(std::min<std::size_t>(threadsFor(threads), spans.size())));
+        for (std::int32_t slab = 0; slab < slabs; ++slab)
         {
-            const std::size_t count = pieceCount(s);
-            for (std::size_t j = 0; j < count; ++j)
+            const std::int32_t low = firstOfSlab(slab), high = firstOfSlab(slab + 1);
+            file(low - 1, high + 1, pool);
+            const std::vector<const Span*> reaching = spansReaching(low, high);
+            std::vector<std::vector<SegmentContact>> spanFound(reaching.size());
+            pool.run(reaching.size(),
+                     [&](std::size_t i) { contactsOf(*reaching[i], low, high, spanFound[i]); });
+            for (const std::vector<SegmentContact>& some : spanFound)
             {
-                const Cell cell = cellOf(pieceMiddle(s, j, count));
-                if ((s == 0 && j == 0) || !sameCell(cell, gathered))
-                {
-                    gatherNeighbours(cell, near);
-                    gathered = cell;
-                }
-                for (const std::uint32_t t : near)
-                {
-                    if (t > s)
-                    {
-                        check(s, t, found);
-                    }
-                }
+                found.insert(found.end(), some.begin(), some.end());
             }
         }
         // A segment of several pieces may be met from more than one.
@@ -145,16 +177,24 @@ public:
     }
 
 private:
+    struct Span
+    {
+        std::size_t first; // segment
+        double along;      // the path's length up to it
+        // The cells across the path its pieces' middles may lie in, counted from firstCell.
+        std::int32_t lowest, highest;
+    };
+
     // The point segment s ends at; no division, since it runs for every candidate pair.
     std::size_t endOf(std::size_t s) const { return s + 1 == path.size() ? 0 : s + 1; }
     const Vector3d& end(std::size_t s) const { return path.points[endOf(s)]; }
 
     double radiusOf(std::size_t s) const { return std::max(path.radii[s], path.radii[endOf(s)]); }
 
-    std::size_t pieceCount(std::size_t s) const
+    std::size_t pieceCount(double from, double to) const
     {
-        const double length = along[s + 1] - along[s];
-        return std::max<std::size_t>(1, static_cast<std::size_t>(std::ceil(length / pieceLength)));
+        return std::max<std::size_t>(
+            1, static_cast<std::size_t>(std::ceil((to - from) / pieceLength)));
     }
 
     Vector3d pieceMiddle(std::size_t s, std::size_t j, std::size_t count) const
@@ -171,61 +211,139 @@ private:
                 static_cast<std::int32_t>(std::floor(q.z))};
     }
 
-    std::size_t bucketOf(std::uint64_t mix) const { return mix & (bucketStarts.size() - 2); }
+    // The cell's place across the path, along the axis the slabs cut.
+    std::int32_t along_(const Cell& c) const { return axis == 0 ? c.x : axis == 1 ? c.y : c.z; }
 
-    // Each piece, in a pass that counts the pieces of every bucket and one that files them.
-    template <typename Visit> void forEachPiece(Visit visit) const
+    std::int32_t firstOfSlab(std::int32_t slab) const
     {
-        for (std::size_t s = 0; s < segments; ++s)
+        return std::int32_t(std::int64_t(cellCount) * slab / slabs);
+    }
+
+    // The spans whose pieces may lie in cells from `low` to `high` (not included) across the path.
+    std::vector<const Span*> spansReaching(std::int32_t low, std::int32_t high) const
+    {
+        std::vector<const Span*> reaching;
+        for (const Span& span : spans)
         {
-            const std::size_t count = pieceCount(s);
+            if (span.lowest < high && span.highest >= low)
+            {
+                reaching.push_back(&span);
+            }
+        }
+        return reaching;
+    }
+
+    // Each piece of the span's segments whose cell across the path is from `low` to `high` (not
+    // included): visit(segment, from, to, cell), the path's length added up as it goes.
+    template <typename Visit>
+    void forEachPiece(const Span& span, std::int32_t low, std::int32_t high, Visit visit) const
+    {
+        double from = span.along;
+        const std::size_t last = std::min(segments, span.first + spanSegments);
+        for (std::size_t s = span.first; s < last; ++s)
+        {
+            const double to = from + (end(s) - path.points[s]).length();
+            const std::size_t count = pieceCount(from, to);
             for (std::size_t j = 0; j < count; ++j)
             {
-                const std::uint64_t mix = mixed(cellOf(pieceMiddle(s, j, count)));
-                visit(Piece{std::uint32_t(s), fingerprintOf(mix)}, mix);
+                const Cell cell = cellOf(pieceMiddle(s, j, count));
+                const std::int32_t across = along_(cell) - firstCell;
+                if (across >= low && across < high)
+                {
+                    visit(s, from, to, cell);
+                }
             }
+            from = to;
         }
     }
 
-    void file()
+    std::size_t bucketOf(std::uint64_t mix) const { return mix & (bucketCount - 1); }
+
+    // The pieces whose cells across the path are from `low` to `high` (not included) into the
+    // grid: counted into their buckets, then each put at its bucket's next place.
+    void file(std::int32_t low, std::int32_t high, TaskPool& pool)
     {
-        std::size_t total = 0;
-        forEachPiece([&](const Piece&, std::uint64_t) { ++total; });
-        // Two to four pieces a bucket: the fingerprints keep the longer runs cheap, and the
-        // starts cost one or two bytes a piece, not two to four.
-        std::size_t buckets = 1;
-        while (4 * buckets < total)
+        const std::vector<const Span*> reaching = spansReaching(low, high);
+        const auto eachSpan = [&](const auto& visit)
         {
-            buckets *= 2;
+            pool.run(reaching.size(),
+                     [&](std::size_t span) { forEachPiece(*reaching[span], low, high, visit); });
+        };
+        // Some two to four pieces a bucket, by the reaching spans' segments: a segment is a piece
+        // where segments are short, and the fingerprints keep longer runs cheap elsewhere.
+        std::size_t segmentsReaching = 0;
+        for (const Span* span : reaching)
+        {
+            segmentsReaching += std::min(segments, span->first + spanSegments) - span->first;
         }
-        bucketStarts.assign(buckets + 1, 0);
-        forEachPiece([&](const Piece&, std::uint64_t mix) { ++bucketStarts[bucketOf(mix) + 1]; });
-        for (std::size_t b = 1; b <= buckets; ++b)
+        bucketCount = 1;
+        while (4 * bucketCount < segmentsReaching)
+        {
+            bucketCount *= 2;
+        }
+        bucketStarts = std::make_unique<std::atomic<std::uint32_t>[]>(bucketCount + 1);
+        eachSpan([&](std::size_t, double, double, const Cell& cell)
+                 { ++bucketStarts[bucketOf(mixed(cell)) + 1]; });
+        for (std::size_t b = 1; b <= bucketCount; ++b)
         {
             bucketStarts[b] += bucketStarts[b - 1];
         }
-        pieces.resize(total);
-        // Each bucket's start moved on as it fills, then moved back.
-        forEachPiece([&](const Piece& piece, std::uint64_t mix)
-                     { pieces[bucketStarts[bucketOf(mix)]++] = piece; });
-        for (std::size_t b = buckets; b > 0; --b)
+        const std::size_t total = bucketStarts[bucketCount];
+        pieces.assign(total, FiledPiece{});
+        // Each bucket's start moved on as it fills, then moved back; the order within a bucket
+        // is the threads', which only the order the pairs are met in follows.
+        eachSpan(
+            [&](std::size_t s, double from, double to, const Cell& cell)
+            {
+                const std::uint64_t mix = mixed(cell);
+                pieces[bucketStarts[bucketOf(mix)]++] = {std::uint32_t(s), fingerprintOf(mix), from,
+                                                         to};
+            });
+        for (std::size_t b = bucketCount; b > 0; --b)
         {
-            bucketStarts[b] = bucketStarts[b - 1];
+            bucketStarts[b] = bucketStarts[b - 1].load();
         }
         bucketStarts[0] = 0;
     }
 
-    // How far apart along the path the two segments lie, the shorter way round a loop.
-    double gapAlong(std::size_t s, std::size_t t) const
+    // The pairs the span's pieces in the slab from `low` to `high` (not included) meet.
+    void contactsOf(const Span& span, std::int32_t low, std::int32_t high,
+                    std::vector<SegmentContact>& found) const
     {
-        const double forwards = along[t] - along[s + 1];
-        return closed ? std::min(forwards, along[segments] - (along[t + 1] - along[s])) : forwards;
+        // Neighbouring pieces of the path mostly share a cell: its neighbours are gathered once.
+        std::vector<const FiledPiece*> near;
+        Cell gathered{0, 0, 0};
+        bool any = false;
+        forEachPiece(span, low, high,
+                     [&](std::size_t s, double from, double to, const Cell& cell)
+                     {
+                         if (!any || !sameCell(cell, gathered))
+                         {
+                             gatherNeighbours(cell, near);
+                             gathered = cell;
+                             any = true;
+                         }
+                         for (const FiledPiece* t : near)
+                         {
+                             if (t->segment > s)
+                             {
+                                 check(s, from, to, *t, found);
+                             }
+                         }
+                     });
     }
 
-    // The segments of every piece in the 27 cells round `middle`, into `near`. The buckets lie
-    // anywhere in memory: every cell's is looked up before any is read, so that the loads
-    // overlap rather than wait on one another.
-    void gatherNeighbours(const Cell& middle, std::vector<std::uint32_t>& near) const
+    // How far apart along the path the two segments lie, the shorter way round a loop.
+    double gapAlong(double sFrom, double sTo, const FiledPiece& t) const
+    {
+        const double forwards = t.from - sTo;
+        return closed ? std::min(forwards, length - (t.to - sFrom)) : forwards;
+    }
+
+    // The pieces in the 27 cells round `middle`, into `near`. The buckets lie anywhere in
+    // memory: every cell's is looked up before any is read, so that the loads overlap rather
+    // than wait on one another.
+    void gatherNeighbours(const Cell& middle, std::vector<const FiledPiece*>& near) const
     {
         constexpr int cells = 27;
         std::uint32_t fingerprints[cells];
@@ -252,23 +370,25 @@ private:
             {
                 if (pieces[k].fingerprint == fingerprints[c])
                 {
-                    near.push_back(pieces[k].segment);
+                    near.push_back(&pieces[k]);
                 }
             }
         }
     }
 
-    void check(std::size_t s, std::size_t t, std::vector<SegmentContact>& found) const
+    void check(std::size_t s, double from, double to, const FiledPiece& other,
+               std::vector<SegmentContact>& found) const
     {
+        const std::size_t t = other.segment;
         const double rs = radiusOf(s);
         const double rt = radiusOf(t);
-        if (gapAlong(s, t) <= pi * std::max(rs, rt))
+        if (gapAlong(from, to, other) <= pi * std::max(rs, rt))
         {
             return;
         }
         const double reach = rs + rt;
         // Most pairs are rejected by their middles alone.
-        const double bound = (along[s + 1] - along[s] + along[t + 1] - along[t]) / 2 + reach;
+        const double bound = (to - from + other.to - other.from) / 2 + reach;
         const Vector3d middles = (path.points[s] + end(s)) - (path.points[t] + end(t));
         if (middles.dot(middles) > 4 * bound * bound)
         {
@@ -284,21 +404,27 @@ private:
     const SweepPath& path;
     bool closed;
     std::size_t segments = 0;
-    std::vector<double> along; // the path's length up to each point
-    double pieceLength = 1;    // the longest a piece may be
+    double length = 0;      // of the whole path
+    double pieceLength = 1; // the longest a piece may be
     double cellSize = 1;
     Vector3d origin;
-    std::vector<std::uint32_t> bucketStarts; // bucket b's pieces are [start b, start b + 1)
-    std::vector<Piece> pieces;
+    int axis = 0; // the slabs' cut: x, y or z
+    std::int32_t firstCell = 0, cellCount = 0, slabs = 1;
+    std::vector<Span> spans;
+    // The current slab's grid: bucket b's pieces are [start b, start b + 1).
+    std::size_t bucketCount = 1;
+    std::unique_ptr<std::atomic<std::uint32_t>[]> bucketStarts;
+    std::vector<FiledPiece> pieces;
 };
 
 } // namespace
 
-std::vector<SegmentContact> findSelfContacts(const SweepPath& path, bool closed)
+std::vector<SegmentContact> findSelfContacts(const SweepPath& path, bool closed, unsigned threads,
+                                             std::size_t slabSegments)
 {
     if (path.size() < 2)
     {
         return {};
     }
-    return ContactGrid(path, closed).contacts();
+    return ContactSearch(path, closed, slabSegments).contacts(threads);
 }

@@ -13,6 +13,13 @@ struct SegmentContact
     double distance;           // between the two segments
 };
 
+// About as many segments as the search holds in its grid at once, a slab of the path's cells
+// at a time: some 1.5 MB.
+constexpr std::size_t defaultSlabSegments = std::size_t(1) << 16;
+
 // Every such pair, in order of `first` then `second`, in time linear in the path's length and
-// the number of pairs for paths whose segments are not much longer than their spacing.
-std::vector<SegmentContact> findSelfContacts(const SweepPath& path, bool closed);
+// the number of pairs for paths whose segments are not much longer than their spacing; the
+// segments' look-ups shared among `threads` threads (0: one a core).
+std::vector<SegmentContact> findSelfContacts(const SweepPath& path, bool closed,
+                                             unsigned threads = 1,
+                                             std::size_t slabSegments = defaultSlabSegments);

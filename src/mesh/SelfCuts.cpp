@@ -3,6 +3,7 @@
 
 #include "mesh/Errors.h"
 #include "mesh/JointShape.h"
+#include "mesh/ParallelTasks.h"
 #include "mesh/PlatformFiles.h"
 #include "mesh/SelfContact.h"
 #include "mesh/Warnings.h"
@@ -41,18 +42,30 @@ std::string warningFor(const SweepPath& path, const CutPlace& place)
 
 } // namespace
 
-std::vector<CutPlace> findCutPlaces(const SweepPath& path, bool closed, double mitreLimit)
+std::vector<CutPlace> findCutPlaces(const SweepPath& path, bool closed, double mitreLimit,
+                                    unsigned threads)
 {
+    std::vector<std::vector<CutPlace>> balls(spanCount(threads));
+    runSpans(path.size(), threads,
+             [&](std::size_t span, std::size_t first, std::size_t last)
+             {
+                 for (std::size_t i = first; i < last; ++i)
+                 {
+                     // The joint's kind does not depend on how finely it turns nor on a U-turn's
+                     // axis.
+                     if (jointAt(path, i, closed, mitreLimit, 3, Vector3d()).kind ==
+                         JointKind::ball)
+                     {
+                         balls[span].push_back({CutPlace::ball, i, i, 0});
+                     }
+                 }
+             });
     std::vector<CutPlace> places;
-    for (std::size_t i = 0; i < path.size(); ++i)
+    for (const std::vector<CutPlace>& found : balls)
     {
-        // The joint's kind does not depend on how finely it turns nor on a U-turn's axis.
-        if (jointAt(path, i, closed, mitreLimit, 3, Vector3d()).kind == JointKind::ball)
-        {
-            places.push_back({CutPlace::ball, i, i, 0});
-        }
+        places.insert(places.end(), found.begin(), found.end());
     }
-    for (const SegmentContact& contact : findSelfContacts(path, closed))
+    for (const SegmentContact& contact : findSelfContacts(path, closed, threads))
     {
         places.push_back({CutPlace::near, contact.first, contact.second, contact.distance});
     }

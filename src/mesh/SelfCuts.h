@@ -22,8 +22,9 @@ struct CutPlace
     double distance;    // between the path's two parts; 0 at a ball joint
 };
 
-// Every place, in the order of the path.
-std::vector<CutPlace> findCutPlaces(const SweepPath& path, bool closed, double mitreLimit);
+// Every place, in the order of the path, found on `threads` threads (0: one a core).
+std::vector<CutPlace> findCutPlaces(const SweepPath& path, bool closed, double mitreLimit,
+                                    unsigned threads = 1);
 
 // A warning each: the sink shows the first few and counts the rest.
 void warnCutPlaces(Warnings& warnings, const SweepPath& path, const std::vector<CutPlace>& places);

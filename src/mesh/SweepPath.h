@@ -4,6 +4,7 @@
 #include "math/Vectors.h"
 #include "mesh/Vector3d.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -11,20 +12,127 @@
 
 class Warnings;
 
+// A path's points: its own, or read in place from memory that its caller keeps alive and
+// unchanged for as long as the path (a numpy array), so that a long path costs no copy.
+class PathPoints
+{
+public:
+    const Vector3d* begin() const { return viewed ? viewed : owned.data(); }
+    const Vector3d* end() const { return begin() + size(); }
+    std::size_t size() const { return viewed ? viewedCount : owned.size(); }
+    const Vector3d& operator[](std::size_t i) const { return begin()[i]; }
+    const Vector3d& front() const { return *begin(); }
+    const Vector3d& back() const { return end()[-1]; }
+
+    // Reads `count` points at `points` from here on.
+    void view(const Vector3d* points, std::size_t count)
+    {
+        owned.clear();
+        viewed = points;
+        viewedCount = count;
+    }
+    // Its own points, copied from those it viewed: the only way to change them.
+    std::vector<Vector3d>& own()
+    {
+        if (viewed)
+        {
+            owned.assign(viewed, viewed + viewedCount);
+            viewed = nullptr;
+        }
+        return owned;
+    }
+
+private:
+    std::vector<Vector3d> owned;
+    const Vector3d* viewed = nullptr;
+    std::size_t viewedCount = 0;
+};
+
+// A column of a path's values, one a point: its own, or until it is changed a rule for every
+// point (the same radius at each, or lines counted from 1), so that a path read in place from an
+// array needs no column of its own either.
+template <typename T> class PathValues
+{
+public:
+    T operator[](std::size_t i) const
+    {
+        return ruled ? first + step * static_cast<T>(i) : owned[i];
+    }
+    std::size_t size() const { return ruled ? ruledCount : owned.size(); }
+    T back() const { return (*this)[size() - 1]; }
+    T largest() const
+    {
+        T most = (*this)[0];
+        for (std::size_t i = 1; i < size(); ++i)
+        {
+            most = std::max(most, (*this)[i]);
+        }
+        return most;
+    }
+    std::vector<T> values() const
+    {
+        std::vector<T> all;
+        for (std::size_t i = 0; i < size(); ++i)
+        {
+            all.push_back((*this)[i]);
+        }
+        return all;
+    }
+
+    // Point i's value is first + step * i from here on.
+    void rule(T firstValue, T stepValue, std::size_t count)
+    {
+        owned.clear();
+        ruled = true;
+        first = firstValue;
+        step = stepValue;
+        ruledCount = count;
+    }
+    // Every value times `factor`, as each would be multiplied on its own.
+    void scale(T factor)
+    {
+        if (ruled && step == 0)
+        {
+            first *= factor;
+            return;
+        }
+        for (T& value : own())
+        {
+            value *= factor;
+        }
+    }
+    // Its own values, those of the rule written out: the only way to change one.
+    std::vector<T>& own()
+    {
+        if (ruled)
+        {
+            owned = values();
+            ruled = false;
+        }
+        return owned;
+    }
+
+private:
+    std::vector<T> owned;
+    bool ruled = false;
+    T first = 0, step = 0;
+    std::size_t ruledCount = 0;
+};
+
 struct SweepPath
 {
-    std::string name;             // as messages name it
-    std::size_t part = 0;         // among the paths of its file, from 0
-    std::vector<Vector3d> points; // as read, in double
-    std::vector<float> radii;
-    std::vector<std::uint64_t> lines; // 0 where a point comes from no file
+    std::string name;     // as messages name it
+    std::size_t part = 0; // among the paths of its file, from 0
+    PathPoints points;    // as read, in double
+    PathValues<float> radii;
+    PathValues<std::uint64_t> lines; // 0 where a point comes from no file
 
     std::size_t size() const { return points.size(); }
     void add(const Vector3d& point, float radius, std::uint64_t line)
     {
-        points.push_back(point);
-        radii.push_back(radius);
-        lines.push_back(line);
+        points.own().push_back(point);
+        radii.own().push_back(radius);
+        lines.own().push_back(line);
     }
     void add(const Vector3& point, float radius, std::uint64_t line)
     {

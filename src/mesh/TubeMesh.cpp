@@ -19,6 +19,18 @@ TubeLayout tubeLayout(std::uint64_t points, std::uint64_t sides, const TubeOptio
     return layout;
 }
 
+TubeShape shapeOf(const TubeSweep& sweep, const SweepPath& path,
+                  const std::vector<Vector3>& contour, float contourRadius,
+                  const TubeOptions& options)
+{
+    const std::uint64_t stations = sweep.ringCount() - (options.closed ? 1 : 0);
+    TubeLayout layout = tubeLayout(stations, contour.size(), options);
+    layout.seamShift = sweep.seamShift();
+    return {
+        layout,    contour,  contourRadius, sweep.startDirection() * -1.0f, sweep.endDirection(),
+        path.name, path.part};
+}
+
 void writeTube(const SweepPath& path, const std::vector<Vector3>& contour, float contourRadius,
                const TubeOptions& options, OutputFile& out)
 {
@@ -33,18 +45,14 @@ void sweepTube(const SweepPath& path, const std::vector<Vector3>& contour, float
 {
     TubeSweep sweep(path, contour, contourRadius, options.closed, false, options.mitreLimit,
                     options.frame);
-    const std::uint64_t stations = sweep.ringCount() - (options.closed ? 1 : 0);
-    TubeLayout layout = tubeLayout(stations, contour.size(), options);
-    layout.seamShift = sweep.seamShift();
-    const TubeShape shape = {
-        layout,    contour,  contourRadius, sweep.startDirection() * -1.0f, sweep.endDirection(),
-        path.name, path.part};
+    const TubeShape shape = shapeOf(sweep, path, contour, contourRadius, options);
+    const TubeLayout& layout = shape.layout;
     const auto writer = makeWriter(shape);
-    TubeRing ring, next;
     if (writer->measuresFirst())
     {
         TubeSweep measuring(path, contour, contourRadius, options.closed, false, options.mitreLimit,
                             options.frame);
+        TubeRing ring;
         for (std::uint64_t i = 0; i < layout.rings; ++i)
         {
             measuring.next(ring);
@@ -54,14 +62,25 @@ void sweepTube(const SweepPath& path, const std::vector<Vector3>& contour, float
     writer->begin();
 
     Progress progress(options.progress ? layout.rings * layout.sides : 0);
-    RingNormals sides;
     // Where the side before ring 0 starts: on a closed loop the last ring's centre, which the
     // sweep makes only at the end.
-    Vector3 before = sweep.lastRingCentre();
-    float radiusBefore = path.radii.back();
-    bool bentBefore = false;
+    const RingBefore before = {sweep.lastRingCentre(), path.radii.back(), false};
+    sweepRings(sweep, layout, normals, 0, layout.rings, before,
+               [&](std::uint64_t i, const TubeRing& ring, const RingNormals& sides)
+               {
+                   writer->ring(i, ring, sides);
+                   progress.update((i + 1) * layout.sides);
+               });
+    writer->end();
+}
+
+void sweepRings(TubeSweep& sweep, const TubeLayout& layout, bool normals, std::uint64_t from,
+                std::uint64_t to, RingBefore before, const RingTaker& take)
+{
+    TubeRing ring, next;
+    RingNormals sides;
     sweep.next(ring);
-    for (std::uint64_t i = 0; i < layout.rings; ++i)
+    for (std::uint64_t i = from; i < to; ++i)
     {
         const bool last = layout.isLastRing(i);
         if (!last)
@@ -90,7 +109,7 @@ void sweepTube(const SweepPath& path, const std::vector<Vector3>& contour, float
         // round the bend): the normals a neighbour on the ring's own centre gives.
         if (normals && (i > 0 || layout.closed))
         {
-            side(bentBefore ? ring.centre : before, radiusBefore, false, sides.incoming,
+            side(before.bends ? ring.centre : before.centre, before.radius, false, sides.incoming,
                  sides.incomingFaces);
         }
         if (normals && !last)
@@ -98,12 +117,8 @@ void sweepTube(const SweepPath& path, const std::vector<Vector3>& contour, float
             side(ring.bendsOn ? ring.centre : next.centre, next.radius, true, sides.outgoing,
                  sides.outgoingFaces);
         }
-        writer->ring(i, ring, sides);
-        progress.update((i + 1) * layout.sides);
-        before = ring.centre;
-        radiusBefore = ring.radius;
-        bentBefore = ring.bendsOn;
+        take(i, ring, sides);
+        before = {ring.centre, ring.radius, ring.bendsOn};
         std::swap(ring, next);
     }
-    writer->end();
 }

@@ -4,9 +4,11 @@
 
 #include "geometry/RingStep.h"
 #include "math/Matrices.h"
+#include "mesh/ParallelTasks.h"
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <optional>
 #include <utility>
 
@@ -123,7 +125,7 @@ double rollOffAxis(const std::vector<Vector3>& contour, const std::vector<double
 
 TubeSweep::TubeSweep(const SweepPath& path, std::vector<Vector3> contour, float contourRadius,
                      bool closed, bool repeatSeamPoint, double mitreLimit,
-                     const FrameSteering& steering)
+                     const FrameSteering& steering, unsigned threads)
     : path(path), contour(std::move(contour)), contourAngles(anglesOf(this->contour)),
       contourRadius(contourRadius), closed(closed), repeatSeamPoint(repeatSeamPoint),
       mitreLimit(mitreLimit), steering(steering)
@@ -137,16 +139,35 @@ TubeSweep::TubeSweep(const SweepPath& path, std::vector<Vector3> contour, float 
 
     frame = firstFrame();
     Frame around = frame;
-    for (std::size_t i = 0; i < n; ++i)
+    if (!closed)
     {
         // An open path needs only the count of rings here, which neither the frame nor a
-        // ball's roll changes.
+        // ball's roll changes: each joint's count on its own.
+        std::vector<std::size_t> spanRings(spanCount(threads));
+        runSpans(
+            n, threads,
+            [&](std::size_t span, std::size_t from, std::size_t to)
+            {
+                for (std::size_t i = from; i < to; ++i)
+                {
+                    spanRings[span] +=
+                        jointAt(path, i, closed, mitreLimit, this->contour.size(), around.v).steps +
+                        1;
+                }
+            });
+        rings = std::accumulate(spanRings.begin(), spanRings.end(), std::size_t(0));
+    }
+    for (std::size_t i = closed ? 0 : n - 1; i < n; ++i)
+    {
         const JointShape shape =
             closed ? jointFor(i, around)
                    : jointAt(path, i, closed, mitreLimit, this->contour.size(), around.v);
-        rings += shape.steps + 1;
-        // An open path needs only the count of rings here, which the frame does not change; nor
-        // does a loop whose every joint holds its frame toward --up.
+        if (closed)
+        {
+            rings += shape.steps + 1;
+        }
+        // The frame is carried round a loop, but for one whose every joint holds its frame
+        // toward --up.
         if (closed && !steering.up)
         {
             around = carried(around, shape);
@@ -346,8 +367,40 @@ void TubeSweep::stepPast(std::size_t at)
     frame = carried(frame, joint);
 }
 
+void TubeSweep::startJoint()
+{
+    frame = steered(index, frame);
+    joint = jointFor(index, frame);
+}
+
+std::size_t TubeSweep::skipJoint()
+{
+    startJoint();
+    stepPast(index);
+    ++index;
+    ringsMade += joint.steps + 1;
+    return joint.steps + 1;
+}
+
+void TubeSweep::resume(const Checkpoint& from)
+{
+    if (closed && from.joint > 0)
+    {
+        // The closing ring is ring 0 again.
+        TubeSweep start = *this;
+        start.resume(Checkpoint{0, 0, 0, firstFrame()});
+        start.next(first);
+    }
+    index = from.joint;
+    ringsMade = from.ring;
+    travelled = from.travelled;
+    frame = from.frame;
+    step = 0;
+}
+
 void TubeSweep::next(TubeRing& ring)
 {
+    ++ringsMade;
     if (index == path.size()) // closing a loop: ring 0 exactly, so the seam shares its edges
     {
         ring = first;
@@ -357,8 +410,7 @@ void TubeSweep::next(TubeRing& ring)
     }
     if (step == 0)
     {
-        frame = steered(index, frame);
-        joint = jointFor(index, frame);
+        startJoint();
     }
     // An arc runs from one tangent point to the other; u follows it along the segments.
     const double share = joint.steps == 0 ? 0 : 2 * double(step) / double(joint.steps) - 1;

@@ -29,10 +29,11 @@ class TubeSweep
 public:
     // The contour: the cross-section's points round the origin in the plane z = 0, counter-
     // clockwise, not closed; a point's radius scales it by radius / contourRadius. With
-    // repeatSeamPoint every ring ends with its first point once more.
+    // repeatSeamPoint every ring ends with its first point once more. An open path's rings are
+    // counted on `threads` threads (0: one a core).
     TubeSweep(const SweepPath& path, std::vector<Vector3> contour, float contourRadius, bool closed,
               bool repeatSeamPoint, double mitreLimit = defaultMitreLimit,
-              const FrameSteering& steering = {});
+              const FrameSteering& steering = {}, unsigned threads = 1);
 
     // One a mitre or an end, steps + 1 an arc or a ball; a closed loop ends with ring 0 again,
     // at u = 1.
@@ -56,12 +57,28 @@ public:
     // Makes the next ring, from ring 0 on.
     void next(TubeRing& ring);
 
-private:
     struct Frame
     {
         Vector3d u, v; // unit, square to each other and to the segment the frame belongs to
     };
+    // Where the sweep stands at the start of a joint: enough to make the rings from there on
+    // exactly as a sweep from ring 0 would.
+    struct Checkpoint
+    {
+        std::size_t joint = 0;
+        std::size_t ring = 0; // the joint's first
+        double travelled = 0;
+        Frame frame;
+    };
+    // Valid between joints: before the first ring, and after each joint's last.
+    Checkpoint checkpoint() const { return {index, ringsMade, travelled, frame}; }
+    // Carries the frame through the current joint without making its rings; returns their count.
+    std::size_t skipJoint();
+    // From here on, the rings from the checkpoint's on; a copy of a sweep resumes where a
+    // checkpoint of the original was taken.
+    void resume(const Checkpoint& from);
 
+private:
     Vector3d segment(std::size_t from) const; // unit, from point `from` to the next one
     JointShape jointFor(std::size_t at, const Frame& arriving) const;
     // The frame turned with the path through the joint, made orthonormal afresh so rounding
@@ -87,6 +104,8 @@ private:
     void placeRing(const Vector3d& centre, double travelledTo, TubeRing& ring) const;
     // The distance and the frame carried on from point `at` to the next.
     void stepPast(std::size_t at);
+    // The current point's frame steered and its joint shaped, before its first ring.
+    void startJoint();
 
     const SweepPath& path;
     std::vector<Vector3> contour;
@@ -104,6 +123,7 @@ private:
     double length = 0;     // of the whole path, the closing segment included
     double travelled = 0;
     std::size_t index = 0;
+    std::size_t ringsMade = 0;
     std::size_t step = 0; // the ring of the current joint being made
     JointShape joint;     // the current one
     Frame frame;

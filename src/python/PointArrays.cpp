@@ -56,17 +56,42 @@ bool isOneLoop(const py::handle& loops)
     }
 }
 
+static_assert(sizeof(Vector3d) == 3 * sizeof(double), "a row of an (N, 3) array is a Vector3d");
+
+// Whether addPoint would take every row as it is: finite in float's range, and none the same
+// as the one before, which it would drop.
+bool takenAsTheyAre(const Doubles& array)
+{
+    const double* values = array.data();
+    const auto count = static_cast<std::size_t>(3 * array.shape(0));
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        if (!(std::fabs(values[i]) <= std::numeric_limits<float>::max()))
+        {
+            return false;
+        }
+    }
+    for (std::size_t i = 3; i < count; i += 3)
+    {
+        if (values[i] == values[i - 3] && values[i + 1] == values[i - 2] &&
+            values[i + 2] == values[i - 1])
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 SweepPath pathOf(const py::handle& points, const py::handle& radii, float defaultRadius,
-                 Warnings& warnings)
+                 Warnings& warnings, py::object& keptAlive, const std::string& name)
 {
     const char* const expected = "an (N, 3) or (N, 4) array of numbers";
-    const Doubles array = numbers(points, pathName, expected);
+    const Doubles array = numbers(points, name.c_str(), expected);
     if (array.ndim() != 2 || (array.shape(1) != 3 && array.shape(1) != 4))
     {
-        throw py::value_error(std::string(pathName) + ": expected " + expected + ", not shape " +
-                              shapeOf(array));
+        throw py::value_error(name + ": expected " + expected + ", not shape " + shapeOf(array));
     }
     const py::ssize_t rows = array.shape(0);
     const int columns = static_cast<int>(array.shape(1));
@@ -85,10 +110,19 @@ SweepPath pathOf(const py::handle& points, const py::handle& radii, float defaul
         }
     }
     SweepPath path;
-    path.name = pathName;
-    path.points.reserve(static_cast<std::size_t>(rows));
-    path.radii.reserve(static_cast<std::size_t>(rows));
-    path.lines.reserve(static_cast<std::size_t>(rows));
+    path.name = name;
+    if (columns == 3 && !radiusArray && takenAsTheyAre(array))
+    {
+        path.points.view(reinterpret_cast<const Vector3d*>(array.data()),
+                         static_cast<std::size_t>(rows));
+        path.radii.rule(defaultRadius, 0, static_cast<std::size_t>(rows));
+        path.lines.rule(1, 1, static_cast<std::size_t>(rows));
+        keptAlive = array;
+        return path;
+    }
+    path.points.own().reserve(static_cast<std::size_t>(rows));
+    path.radii.own().reserve(static_cast<std::size_t>(rows));
+    path.lines.own().reserve(static_cast<std::size_t>(rows));
     const auto table = array.unchecked<2>();
     for (py::ssize_t row = 0; row < rows; ++row)
     {
@@ -161,7 +195,8 @@ Profile profileOf(const py::handle& loops)
 
 std::string withRows(const std::string& message)
 {
-    static const std::regex line(std::string("^(") + pathName + "|" + profileName + "):([0-9]+)");
+    static const std::regex line(std::string("^(") + pathName + R"((?:\[[0-9]+\])?|)" +
+                                 profileName + "):([0-9]+)");
     std::smatch found;
     if (!std::regex_search(message, found, line))
     {

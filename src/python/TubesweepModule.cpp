@@ -1,14 +1,13 @@
 // The Python module tubesweep._tubesweep: the mesh tool's sweep on numpy arrays, into arrays
 // that own the sweep's own buffers or into any of the tool's formats.
-#include "mesh/CutSearch.h"
 #include "mesh/Errors.h"
-#include "mesh/MeshArrays.h"
 #include "mesh/MeshFormats.h"
 #include "mesh/OutputFile.h"
 #include "mesh/PathsInOneFile.h"
 #include "mesh/ProfileFile.h"
 #include "mesh/RunSweeping.h"
 #include "mesh/TubeMesh.h"
+#include "mesh/TubesInArrays.h"
 #include "mesh/Warnings.h"
 #include "python/KeywordOptions.h"
 #include "python/PointArrays.h"
@@ -27,10 +26,10 @@ namespace
 
 // No call writes a file or shows the help; a mesh in memory has no text or quantised form; one
 // array is one path, not a file of several nor an SWC tree.
-const std::set<std::string> refusedByTube = {"--help",     "--output", "--demo", "--ascii",
-                                             "--quantize", "--jobs",   "--swc",  "--min-radius"};
-const std::set<std::string> refusedByWrite = {"--help", "--output", "--demo",
-                                              "--jobs", "--swc",    "--min-radius"};
+const std::set<std::string> refusedByTube = {"--help",     "--output", "--demo",      "--ascii",
+                                             "--quantize", "--swc",    "--min-radius"};
+const std::set<std::string> refusedByWrite = {"--help", "--output", "--demo", "--swc",
+                                              "--min-radius"};
 
 py::object warningCategory;
 
@@ -105,16 +104,6 @@ std::optional<Profile> takeProfile(py::dict& keywords)
     return profileOf(given);
 }
 
-// The vector's memory handed to numpy as it is: the capsule owns it, the array views it.
-template <typename T> py::array ownedArray(std::vector<T>&& values, std::vector<py::ssize_t> shape)
-{
-    auto owned = std::make_unique<std::vector<T>>(std::move(values));
-    const py::capsule owner(owned.get(),
-                            [](void* vector) { delete static_cast<std::vector<T>*>(vector); });
-    T* data = owned.release()->data();
-    return py::array_t<T>(shape, data, owner);
-}
-
 // The keywords with `radius` among them where it is a number, the option --radius; where it is an
 // array, a radius a point, it is left in `radius`, and None there otherwise.
 py::dict withRadius(const py::kwargs& keywords, py::object& radius)
@@ -135,54 +124,38 @@ Sweeping sweepingOf(const Options& options, const std::optional<Profile>& profil
                        profile ? &*profile : nullptr);
 }
 
-// A path made ready for the sweep, its radii first taken to a profile's extent.
-SweepPath prepared(const py::handle& points, const py::handle& radius, const Sweeping& sweeping,
-                   const Options& options, const std::optional<Profile>& profile,
-                   Warnings& warnings)
+// The paths of a call made ready for the sweep, each path's radii first taken to a profile's
+// extent; with the arrays their points may be read from in place.
+struct PreparedPaths
 {
-    SweepPath path = pathOf(points, radius, options.radius.value_or(defaultRadius), warnings);
-    prepareForSweeping(path, sweeping, profile ? &*profile : nullptr, warnings);
-    return path;
-}
+    std::vector<SweepPath> paths;
+    std::vector<py::object> arrays;
+};
 
-py::tuple tube(const py::handle& points, py::object radius, const py::kwargs& keywords)
+// Those of `points`: one array, or with `several` each of a sequence's, named by its place.
+PreparedPaths prepared(const py::handle& points, const py::handle& radius, bool several,
+                       const Sweeping& sweeping, const Options& options,
+                       const std::optional<Profile>& profile, Warnings& warnings)
 {
-    py::dict all = withRadius(keywords, radius);
-    const std::optional<Profile> profile = takeProfile(all);
-    const Options options = keywordOptions(all, "tube", refusedByTube);
-    const bool uv = options.tube.style.uv;
-    MeshArrays arrays = withWarnings(
-        [&](Warnings& warnings)
-        {
-            const Sweeping sweeping = sweepingOf(options, profile);
-            const SweepPath path = prepared(points, radius, sweeping, options, profile, warnings);
-            MeshArrays made;
-            const py::gil_scoped_release unlocked;
-            sweepWhileFindingCuts(path, sweeping.rules, warnings,
-                                  [&]
-                                  {
-                                      sweepTube(path, sweeping.contour, sweeping.contourRadius,
-                                                sweeping.tube, true,
-                                                [&](const TubeShape& shape)
-                                                { return makeArraysWriter(made, shape, uv); });
-                                  });
-            return made;
-        });
-    const auto vertices = static_cast<py::ssize_t>(arrays.positions.size() / 3);
-    const auto triangles = static_cast<py::ssize_t>(arrays.faces.size() / 3);
-    py::list result;
-    result.append(ownedArray(std::move(arrays.positions), {vertices, 3}));
-    result.append(ownedArray(std::move(arrays.normals), {vertices, 3}));
-    result.append(ownedArray(std::move(arrays.faces), {triangles, 3}));
-    if (uv)
+    PreparedPaths prepared;
+    const auto add = [&](const py::handle& given, const py::handle& radii, const std::string& name)
     {
-        result.append(ownedArray(std::move(arrays.texcoords), {triangles, 3, 2}));
+        py::object& array = prepared.arrays.emplace_back();
+        SweepPath& path = prepared.paths.emplace_back(
+            pathOf(given, radii, options.radius.value_or(defaultRadius), warnings, array, name));
+        prepareForSweeping(path, sweeping, profile ? &*profile : nullptr, warnings);
+    };
+    if (!several)
+    {
+        add(points, radius, "points");
+        return prepared;
     }
-    return py::tuple(result);
+    for (const py::handle& item : py::reinterpret_borrow<py::sequence>(points))
+    {
+        add(item, py::none(), "points[" + std::to_string(prepared.paths.size()) + "]");
+    }
+    return prepared;
 }
-
-// One file at a time: the temporary files a stop removes are a few slots for the process.
-std::mutex writing;
 
 // A list or tuple of 2-D arrays, each a path of its own; a list of points is one path.
 bool severalPaths(const py::handle& points)
@@ -198,6 +171,74 @@ bool severalPaths(const py::handle& points)
                        [&](const py::handle& item) { return ndim(item).cast<int>() == 2; });
 }
 
+// Only an array of numbers can give each point its radius: several paths give theirs in a column.
+void checkRadiusFor(bool several, const py::object& radius)
+{
+    if (several && !radius.is_none())
+    {
+        throw py::value_error("radius: one number for several paths; give each path's radii as "
+                              "its fourth column");
+    }
+}
+
+// The tube's own buffer, handed to numpy as it is: the capsule owns it, the array views it.
+template <typename T>
+py::array ownedArray(std::unique_ptr<LargeBuffer> buffer, std::vector<py::ssize_t> shape)
+{
+    T* const data = buffer->as<T>();
+    const py::capsule owner(buffer.release(),
+                            [](void* owned) { delete static_cast<LargeBuffer*>(owned); });
+    return py::array_t<T>(shape, data, owner);
+}
+
+py::object tube(const py::handle& points, py::object radius, const py::kwargs& keywords)
+{
+    py::dict all = withRadius(keywords, radius);
+    const std::optional<Profile> profile = takeProfile(all);
+    const Options options = keywordOptions(all, "tube", refusedByTube);
+    const bool several = severalPaths(points);
+    checkRadiusFor(several, radius);
+    TubeArrays arrays = withWarnings(
+        [&](Warnings& warnings)
+        {
+            const Sweeping sweeping = sweepingOf(options, profile);
+            if (several)
+            {
+                checkRulesForSeveralPaths(sweeping.rules);
+            }
+            const PreparedPaths given =
+                prepared(points, radius, several, sweeping, options, profile, warnings);
+            const py::gil_scoped_release unlocked;
+            return sweepIntoArrays(given.paths, sweeping, options.jobs, warnings);
+        });
+    const auto vertices = static_cast<py::ssize_t>(arrays.vertices);
+    const auto triangles = static_cast<py::ssize_t>(arrays.triangles);
+    py::list result;
+    result.append(ownedArray<float>(std::move(arrays.positions), {vertices, 3}));
+    result.append(ownedArray<float>(std::move(arrays.normals), {vertices, 3}));
+    result.append(ownedArray<std::uint32_t>(std::move(arrays.faces), {triangles, 3}));
+    if (options.tube.style.uv)
+    {
+        result.append(ownedArray<float>(std::move(arrays.texcoords), {triangles, 3, 2}));
+    }
+    if (several)
+    {
+        const auto bodies = static_cast<py::ssize_t>(arrays.bodyStarts.size());
+        py::array_t<std::int64_t> starts({bodies, py::ssize_t(2)});
+        auto table = starts.mutable_unchecked<2>();
+        for (py::ssize_t i = 0; i < bodies; ++i)
+        {
+            table(i, 0) = static_cast<std::int64_t>(arrays.bodyStarts[std::size_t(i)][0]);
+            table(i, 1) = static_cast<std::int64_t>(arrays.bodyStarts[std::size_t(i)][1]);
+        }
+        result.append(starts);
+    }
+    return py::tuple(result);
+}
+
+// One file at a time: the temporary files a stop removes are a few slots for the process.
+std::mutex writing;
+
 void writeFile(const py::handle& out, const py::handle& points, py::object radius,
                const py::kwargs& keywords)
 {
@@ -207,34 +248,24 @@ void writeFile(const py::handle& out, const py::handle& points, py::object radiu
     options.out = py::str(py::module_::import("os").attr("fspath")(out));
     checkOutput(options);
     const bool several = severalPaths(points);
-    if (several && !radius.is_none())
-    {
-        throw py::value_error("radius: one number for several paths; give each path's radii as "
-                              "its fourth column");
-    }
+    checkRadiusFor(several, radius);
     withWarnings(
         [&](Warnings& warnings)
         {
             const Sweeping sweeping = sweepingOf(options, profile);
-            std::vector<SweepPath> paths;
-            if (several)
+            PreparedPaths given =
+                prepared(points, radius, several, sweeping, options, profile, warnings);
+            // The names a file gives its bodies: the path file's, "points", and the place.
+            for (std::size_t part = 0; several && part < given.paths.size(); ++part)
             {
-                for (const py::handle& item : py::reinterpret_borrow<py::sequence>(points))
-                {
-                    paths.push_back(
-                        prepared(item, py::none(), sweeping, options, profile, warnings));
-                    paths.back().part = paths.size() - 1;
-                }
-            }
-            else
-            {
-                paths.push_back(prepared(points, radius, sweeping, options, profile, warnings));
+                given.paths[part].name = "points";
+                given.paths[part].part = part;
             }
             const py::gil_scoped_release unlocked;
             const std::lock_guard<std::mutex> alone(writing);
             OutputFile file(options.out);
-            PathsInOneFile all(file, sweeping, 0, warnings);
-            for (SweepPath& path : paths)
+            PathsInOneFile all(file, sweeping, options.jobs, warnings);
+            for (SweepPath& path : given.paths)
             {
                 all.add(std::move(path));
             }
@@ -289,7 +320,8 @@ PYBIND11_MODULE(_tubesweep, module)
         });
 
     module.def("tube", &tube, py::arg("points"), py::kw_only(), py::arg("radius") = py::none(),
-               "The tube round `points` as (positions, normals, faces[, texcoords]).");
+               "The tube round `points` as (positions, normals, faces[, texcoords]); for a list "
+               "of arrays, a body each, and then each body's first vertex and face.");
     module.def("write", &writeFile, py::arg("path"), py::arg("points"), py::kw_only(),
                py::arg("radius") = py::none(),
                "Sweeps the tube round `points` into the file `path`, whose extension picks the "

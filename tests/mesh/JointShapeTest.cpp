@@ -120,7 +120,7 @@ TEST(JointShape, RandomPathsKeepTheirWidthAtEveryRingAndNoVertexBeyondTheMitreLi
         const SweepPath path = randomPath(random, 3 + run % 6);
         const bool closed = run % 5 == 4;
         const SweptRings sweep = sweptRings(path, closed, sides, defaultMitreLimit);
-        const double largest = *std::max_element(path.radii.begin(), path.radii.end());
+        const double largest = path.radii.largest();
         ASSERT_EQ(sweep.rings.size(), sweep.ringRadii.size());
         for (std::size_t i = 0; i < sweep.rings.size(); ++i)
         {

@@ -173,15 +173,59 @@ TEST_P(SelfContactSearch, FindsEveryPairAnAllPairsSearchFindsAndNoOther)
     for (unsigned seed = 1; seed <= 4; ++seed)
     {
         const SweepPath path = randomPath(kind, seed);
-        const std::vector<SegmentContact> found = findSelfContacts(path, kind.closed);
         const std::vector<Pair> expected = allPairs(path, kind.closed);
-        ASSERT_EQ(found.size(), expected.size()) << kind.name << ", seed " << seed;
-        for (std::size_t i = 0; i < found.size(); ++i)
+        const std::vector<SegmentContact> alone = findSelfContacts(path, kind.closed);
+        // Shared among threads, the look-ups find the very same pairs, in the same order.
+        for (const unsigned threads : {1u, 3u, 16u})
         {
-            EXPECT_EQ(found[i].first, expected[i].first) << kind.name << ", seed " << seed;
-            EXPECT_EQ(found[i].second, expected[i].second) << kind.name << ", seed " << seed;
-            EXPECT_NEAR(found[i].distance, expected[i].distance, 1e-9)
-                << kind.name << ", seed " << seed;
+            const std::vector<SegmentContact> found = findSelfContacts(path, kind.closed, threads);
+            ASSERT_EQ(found.size(), expected.size())
+                << kind.name << ", seed " << seed << ", " << threads << " threads";
+            for (std::size_t i = 0; i < found.size(); ++i)
+            {
+                EXPECT_EQ(found[i].first, expected[i].first) << kind.name << ", seed " << seed;
+                EXPECT_EQ(found[i].second, expected[i].second) << kind.name << ", seed " << seed;
+                EXPECT_NEAR(found[i].distance, expected[i].distance, 1e-9)
+                    << kind.name << ", seed " << seed;
+                EXPECT_EQ(found[i].distance, alone[i].distance) << kind.name << ", seed " << seed;
+            }
+        }
+    }
+}
+
+// A walk long enough for many spans and slabs, coming back on itself often: cut into slabs of
+// any size and searched on any threads, it meets the same pairs at the same distances.
+TEST(SelfContact, FindsTheSamePairsInSlabsOfAnySizeOnAnyThreads)
+{
+    std::mt19937 random(5);
+    std::normal_distribution<double> normal;
+    SweepPath path;
+    path.name = "walk";
+    Vector3d at;
+    for (std::size_t i = 0; i < 30000; ++i)
+    {
+        path.add(at, 0.3f + 0.1f * float(i % 3), i + 1);
+        Vector3d step(normal(random), normal(random), 0.3 * normal(random));
+        at = at + step.normalize();
+    }
+    for (const bool closed : {false, true})
+    {
+        const std::vector<SegmentContact> expected = findSelfContacts(path, closed);
+        ASSERT_GT(expected.size(), 1000u);
+        for (const std::size_t slab : {std::size_t(3000), std::size_t(200), std::size_t(1)})
+        {
+            for (const unsigned threads : {1u, 6u})
+            {
+                const std::vector<SegmentContact> found =
+                    findSelfContacts(path, closed, threads, slab);
+                ASSERT_EQ(found.size(), expected.size()) << slab << " segments a slab";
+                for (std::size_t i = 0; i < found.size(); ++i)
+                {
+                    ASSERT_EQ(found[i].first, expected[i].first);
+                    ASSERT_EQ(found[i].second, expected[i].second);
+                    ASSERT_EQ(found[i].distance, expected[i].distance);
+                }
+            }
         }
     }
 }

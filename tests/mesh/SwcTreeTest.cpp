@@ -129,7 +129,7 @@ TEST(SwcTree, RadiiBelowTheFloorAreRaisedWithOneWarning)
         const auto paths =
             pathsOf("1 3 0 0 0 0 -1\n2 3 1 0 0 0.25 1\n3 3 2 0 0 0.5 2\n", warnings, c.minRadius);
         ASSERT_EQ(paths.size(), 1u);
-        EXPECT_EQ(paths[0].radii, c.radii);
+        EXPECT_EQ(paths[0].radii.values(), c.radii);
         EXPECT_EQ(warnings.str(), c.warning);
     }
 }

@@ -43,8 +43,8 @@ TEST(SweepPathReading, AcceptsEverySeparatorCommentsBlankLinesAndRadii)
     EXPECT_EQ(path.points[1], Vector3d(4, 5, 6));
     EXPECT_EQ(path.points[2], Vector3d(7, 8, 9));
     EXPECT_EQ(path.points[3], Vector3d(10, -0.25, 0)); // too small for a double: zero
-    EXPECT_EQ(path.radii, (std::vector<float>{2, 0.25f, 2, 2}));
-    EXPECT_EQ(path.lines, (std::vector<std::uint64_t>{3, 4, 5, 6}));
+    EXPECT_EQ(path.radii.values(), (std::vector<float>{2, 0.25f, 2, 2}));
+    EXPECT_EQ(path.lines.values(), (std::vector<std::uint64_t>{3, 4, 5, 6}));
     EXPECT_EQ(warnings.str(), "");
 }
 
@@ -152,7 +152,7 @@ TEST(SweepPathChecks, MergesSegmentsFarShorterThanTheRadiusWithOneWarningNamingT
     CapturedWarnings warnings;
     SweepPath path = readText("0 0 0\n1 0 0\n1.0001 0 0\n2 1 0\n2 1.0000001 0\n3 3 3\n", warnings);
     checkPath(path, false, warnings);
-    EXPECT_EQ(path.lines, (std::vector<std::uint64_t>{1, 2, 4, 6}));
+    EXPECT_EQ(path.lines.values(), (std::vector<std::uint64_t>{1, 2, 4, 6}));
     EXPECT_EQ(warnings.str(), "path.txt: warning: segments far shorter than the radius (under "
                               "0.001 of it) end at lines 3, 5; each such point is merged into "
                               "the one before\n");

@@ -90,7 +90,7 @@ TEST(TubeSweep, AJointsRingLiesOnBothSegmentsSurfacesSoTheSectionKeepsItsShape)
 TEST(TubeSweep, ScalesEachRingAboutItsPointByThatPointsRadius)
 {
     SweepPath path = pathOf({{0, 0, 0}, {0, 0, 1}, {1, 0, 2}});
-    path.radii = {0.5f, 0.25f, 2.0f};
+    path.radii.own() = {0.5f, 0.25f, 2.0f};
     TubeSweep sweep(path, polygon(0.5f, 8), 0.5f, false, false);
     const std::vector<TubeRing> rings = allRings(sweep);
     const Vector3d last = Vector3d(1, 0, 1) * (1 / std::sqrt(2.0));

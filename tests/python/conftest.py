@@ -22,6 +22,12 @@ def ring(points=40, radius=3.0):
     return np.c_[radius * np.cos(t), radius * np.sin(t), 0.5 * np.sin(3 * t)].astype(np.float32)
 
 
+def walk(points, seed):
+    """Unit steps in random directions: mitres, arcs and, where a step turns back, balls."""
+    steps = np.random.default_rng(seed).normal(size=(points, 3))
+    return np.cumsum(steps / np.linalg.norm(steps, axis=1)[:, None], axis=0).astype(np.float32)
+
+
 @pytest.fixture(scope="session")
 def tool():
     """tubesweep-mesh from the build the module came from, or TUBESWEEP_MESH."""

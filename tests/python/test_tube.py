@@ -1,10 +1,11 @@
 """tube(): the arrays it returns are the tool's mesh, closed by index, in buffers numpy does not copy."""
 
 import tracemalloc
+import warnings
 
 import numpy as np
 import pytest
-from conftest import helix, read_ply, ring
+from conftest import helix, read_ply, ring, walk
 
 import tubesweep
 
@@ -50,6 +51,11 @@ CASES = [
     ("a twisted loop held toward an array", ring(), {"closed": True, "sides": 8, "twist": 100,
                                                      "up": np.array([1.0, 0.0, 0.0])},
      ["--closed", "--sides", "8", "--twist", "100", "--up", "1.0,0.0,0.0"]),
+    # Long enough to be swept in pieces on several threads.
+    ("a long walk with arcs and balls", walk(20_000, 4), {"radius": 0.2, "uv": True, "twist": 30},
+     ["--radius", "0.2", "--uv", "--twist", "30"]),
+    ("a long twisted loop", ring(12_000), {"closed": True, "twist": 200, "sides": 6},
+     ["--closed", "--twist", "200", "--sides", "6"]),
 ]
 
 
@@ -125,3 +131,38 @@ def test_arrays_own_the_sweeps_buffers_without_a_copy():
     expected = view.copy()
     del positions
     np.testing.assert_array_equal(view, expected)
+
+
+def with_near_repeat(points):
+    """A point a hair from the one before, which the sweep merges into it."""
+    return np.insert(points, 10, points[9] + 1e-9, axis=0)
+
+
+def closing_on_first(points):
+    """A loop's first point again at its end, which a closed sweep drops."""
+    return np.r_[points, points[:1]]
+
+
+IN_PLACE = [
+    # what, points, keywords
+    ("plain", walk(3000, 5), {"radius": 0.2}),
+    ("moved to the origin", walk(3000, 5) + 1000, {"radius": 0.2, "recentre": True}),
+    ("a merged point", with_near_repeat(walk(3000, 5)), {"radius": 0.2}),
+    ("closed on its first point", closing_on_first(ring(300)), {"closed": True}),
+    ("a profile's extent", walk(3000, 5), {"radius": 0.2, "profile": [[2, 0], [0, 1], [-1, 0]]}),
+]
+
+
+@pytest.mark.parametrize("what, points, keywords", IN_PLACE, ids=[c[0] for c in IN_PLACE])
+def test_an_array_read_in_place_gives_the_copied_points_mesh_and_is_left_as_it_was(what, points,
+                                                                                   keywords):
+    points = np.ascontiguousarray(points, dtype=np.float64)
+    before = points.copy()
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore", tubesweep.TubeWarning)
+        in_place = tubesweep.tube(points, **keywords)
+        # A point that repeats the one before is dropped: the module copies the points row by row.
+        copied = tubesweep.tube(np.insert(points, 1, points[0], axis=0), **keywords)
+    for a, b in zip(in_place, copied):
+        assert a.tobytes() == b.tobytes()
+    np.testing.assert_array_equal(points, before)

@@ -92,11 +92,12 @@ def test_after_a_write_ctrl_c_is_pythons_own_again(tmp_path):
     assert done.stdout == "KeyboardInterrupt\n"
 
 
+@pytest.mark.parametrize("jobs", [None, 2], ids=["all cores", "2 jobs"])
 @pytest.mark.parametrize("extension", tubesweep.formats())
-def test_a_list_of_arrays_is_a_body_each_as_the_tool_writes_them(tmp_path, tool, extension):
+def test_a_list_of_arrays_is_a_body_each_as_the_tool_writes_them(tmp_path, tool, extension, jobs):
     paths = [helix(60), ring() + 5, np.c_[helix(30), np.linspace(0.1, 0.3, 30)]]
     out = tmp_path / f"module.{extension}"
-    tubesweep.write(out, paths, sides=8)
+    tubesweep.write(out, paths, sides=8, jobs=jobs)
     expected = tool(paths, tmp_path / f"tool.{extension}", "--sides", "8")
     assert out.read_bytes() == expected.read_bytes()
 

@@ -1,7 +1,7 @@
 # The types of tubesweep. Every keyword the tool's option table gives is here;
 # tests/python/test_keywords.py holds this file to that table.
 import os
-from typing import Literal, Sequence, Tuple, Union, overload
+from typing import Any, List, Literal, Sequence, Tuple, Union, overload
 
 import numpy as np
 import numpy.typing as npt
@@ -16,6 +16,8 @@ Radius = Union[float, npt.ArrayLike, None]  # a number, or an array of N: a radi
 # (N, 2) at radius 1, or a sequence of them: the outline, then the holes; or a profile file.
 Profile = Union[npt.ArrayLike, Sequence[npt.ArrayLike], str, os.PathLike[str], None]
 
+SeveralPaths = Union[List[npt.NDArray[Any]], Tuple[npt.NDArray[Any], ...]]  # (N, 3) or (N, 4)
+
 Mesh = Tuple[
     npt.NDArray[np.float32],  # positions (V, 3)
     npt.NDArray[np.float32],  # normals (V, 3)
@@ -27,8 +29,57 @@ TexturedMesh = Tuple[
     npt.NDArray[np.uint32],
     npt.NDArray[np.float32],  # texcoords (F, 3, 2): u, v at each face's corners
 ]
+# Each body's first vertex and first face, then the totals: (paths + 1, 2).
+BodyStarts = npt.NDArray[np.int64]
+Bodies = Tuple[
+    npt.NDArray[np.float32], npt.NDArray[np.float32], npt.NDArray[np.uint32], BodyStarts
+]
+TexturedBodies = Tuple[
+    npt.NDArray[np.float32],
+    npt.NDArray[np.float32],
+    npt.NDArray[np.uint32],
+    npt.NDArray[np.float32],
+    BodyStarts,
+]
 
-# sides= or profile=: a regular polygon, or any cross-section.
+# sides= or profile=: a regular polygon, or any cross-section. A list or tuple of 2-D arrays is
+# several paths, a body each, and then comes each body's first vertex and face.
+@overload
+def tube(
+    points: SeveralPaths,
+    *,
+    radius: float | None = None,
+    sides: int | None = None,
+    profile: Profile = None,
+    closed: bool = False,
+    caps: bool = True,
+    uv: Literal[False] = False,
+    up: Union[Sequence[float], str, None] = None,  # x, y, z
+    twist: float | None = None,  # degrees
+    mitre_limit: float | None = None,
+    recentre: Literal[False] = False,  # one path only
+    report: None = None,  # one path only
+    strict: bool = False,
+    jobs: int | None = None,  # threads; None: one a core
+) -> Bodies: ...
+@overload
+def tube(
+    points: SeveralPaths,
+    *,
+    radius: float | None = None,
+    sides: int | None = None,
+    profile: Profile = None,
+    closed: bool = False,
+    caps: bool = True,
+    uv: Literal[True],
+    up: Union[Sequence[float], str, None] = None,  # x, y, z
+    twist: float | None = None,  # degrees
+    mitre_limit: float | None = None,
+    recentre: Literal[False] = False,  # one path only
+    report: None = None,  # one path only
+    strict: bool = False,
+    jobs: int | None = None,  # threads; None: one a core
+) -> TexturedBodies: ...
 @overload
 def tube(
     points: Points,
@@ -45,6 +96,7 @@ def tube(
     recentre: bool = False,
     report: Union[str, os.PathLike[str], None] = None,
     strict: bool = False,
+    jobs: int | None = None,  # threads; None: one a core
 ) -> Mesh: ...
 @overload
 def tube(
@@ -62,6 +114,7 @@ def tube(
     recentre: bool = False,
     report: Union[str, os.PathLike[str], None] = None,
     strict: bool = False,
+    jobs: int | None = None,  # threads; None: one a core
 ) -> TexturedMesh: ...
 def write(
     path: Union[str, os.PathLike[str]],
@@ -81,5 +134,6 @@ def write(
     recentre: bool = False,
     report: Union[str, os.PathLike[str], None] = None,
     strict: bool = False,
+    jobs: int | None = None,  # threads for several paths; None: one a core
 ) -> None: ...
 def formats() -> Sequence[str]: ...
