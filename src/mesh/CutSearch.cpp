@@ -23,7 +23,7 @@ void sweepWhileFindingCuts(const SweepPath& path, const PathRules& rules, Warnin
                                    : std::launch::async | std::launch::deferred;
     std::future<std::vector<CutPlace>> search =
         std::async(policy, findCutPlaces, std::cref(path), rules.closed, rules.mitreLimit, 1u);
-    const auto report = [&] { reportCutPlaces(path, search.get(), rules, warnings); };
+    const auto report = [&] { reportCutPlaces(path, search.get(), rules, warnings, true); };
     if (rules.strict)
     {
         report();

@@ -491,7 +491,7 @@ void ManyPaths::finishOldest()
     }
     if (job.placesFound)
     {
-        reportCutPlaces(job.path, job.places, sweeping.rules, warnings);
+        reportCutPlaces(job.path, job.places, sweeping.rules, warnings, false);
     }
     if (placing)
     {

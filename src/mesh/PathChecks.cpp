@@ -139,9 +139,9 @@ void checkRulesForSeveralPaths(const PathRules& rules)
 }
 
 void reportCutPlaces(const SweepPath& path, const std::vector<CutPlace>& places,
-                     const PathRules& rules, Warnings& warnings)
+                     const PathRules& rules, Warnings& warnings, bool alone)
 {
-    warnCutPlaces(warnings, path, places);
+    warnCutPlaces(warnings, path, places, alone);
     if (!rules.report.empty())
     {
         writeCutReport(rules.report, path, places);

@@ -32,6 +32,7 @@ void preparePath(SweepPath& path, const PathRules& rules, Warnings& warnings);
 void checkRulesForSeveralPaths(const PathRules& rules);
 
 // The places where the tube cuts itself (findCutPlaces) warned about and reported as the rules
-// ask; with `strict`, any place throws InputError.
+// ask; with `strict`, any place throws InputError. `alone`: the run's only path, which --report
+// can list.
 void reportCutPlaces(const SweepPath& path, const std::vector<CutPlace>& places,
-                     const PathRules& rules, Warnings& warnings);
+                     const PathRules& rules, Warnings& warnings, bool alone);

@@ -74,15 +74,20 @@ std::vector<CutPlace> findCutPlaces(const SweepPath& path, bool closed, double m
     return places;
 }
 
-void warnCutPlaces(Warnings& warnings, const SweepPath& path, const std::vector<CutPlace>& places)
+void warnCutPlaces(Warnings& warnings, const SweepPath& path, const std::vector<CutPlace>& places,
+                   bool alone)
 {
+    // Where --report cannot be given, the count of the places not shown says so.
+    const char* const kind =
+        alone ? "places where the tube cuts itself (--report FILE lists every one)"
+              : "places where the tube cuts itself (--report FILE lists every one of a path "
+                "swept alone)";
     for (std::size_t i = 0; i < places.size(); ++i)
     {
         // Past the first few the sink only counts them, so their text is not made: a random walk
         // has thousands.
         const bool shown = i < Warnings::shownPerKind;
-        warnings.warn("places where the tube cuts itself (--report FILE lists every one)",
-                      shown ? path.where(places[i].first) : std::string(),
+        warnings.warn(kind, shown ? path.where(places[i].first) : std::string(),
                       shown ? warningFor(path, places[i]) : std::string());
     }
 }

@@ -26,8 +26,10 @@ struct CutPlace
 std::vector<CutPlace> findCutPlaces(const SweepPath& path, bool closed, double mitreLimit,
                                     unsigned threads = 1);
 
-// A warning each: the sink shows the first few and counts the rest.
-void warnCutPlaces(Warnings& warnings, const SweepPath& path, const std::vector<CutPlace>& places);
+// A warning each: the sink shows the first few and counts the rest, pointing at --report where
+// the path is `alone` in its run.
+void warnCutPlaces(Warnings& warnings, const SweepPath& path, const std::vector<CutPlace>& places,
+                   bool alone);
 
 // A line a place, "kind TAB lines TAB other lines TAB distance", under a header; throws IoError
 // when the file cannot be written.

@@ -82,7 +82,7 @@ TubeArrays sweepIntoArrays(const std::vector<SweepPath>& paths, const Sweeping& 
         longPathsSearched.get();
         for (std::size_t i = 0; i < paths.size(); ++i)
         {
-            reportCutPlaces(paths[i], places[i], rules, warnings);
+            reportCutPlaces(paths[i], places[i], rules, warnings, paths.size() == 1);
         }
     };
     if (rules.strict)

@@ -293,6 +293,30 @@ TEST(ManyPathsInOneFile, SeveralPathsIntoAFifoAreRefused)
     EXPECT_EQ(reader.finish(), "");
 }
 
+// The count of the cut places not shown points at --report only where it can be given.
+TEST(ManyPathsInOneFile, TheCountOfCutPlacesPointsAtReportForAPathAlone)
+{
+    // Every joint turns back on itself: a ball joint, where the tube cuts itself, at each.
+    std::string zigzag;
+    for (int i = 0; i < 30; ++i)
+    {
+        zigzag += std::to_string(i % 2) + " " + std::to_string(0.1 * i) + " 0\n";
+    }
+    Scratch scratch;
+    const auto path = scratch.file("zigzag.txt", zigzag);
+    const auto twice = scratch.file("twice.txt", zigzag + ">\n" + zigzag);
+    const std::string alone = "(--report FILE lists every one)\n";
+    const std::string several = "(--report FILE lists every one of a path swept alone)\n";
+    const Finished one = runMesh({"-o", "one.stl", path.string()}, scratch.dir());
+    ASSERT_EQ(one.code, 0) << one.err;
+    EXPECT_NE(one.err.find("more places where the tube cuts itself " + alone), std::string::npos)
+        << one.err;
+    const Finished two = runMesh({"-o", "two.stl", twice.string()}, scratch.dir());
+    ASSERT_EQ(two.code, 0) << two.err;
+    EXPECT_NE(two.err.find("more places where the tube cuts itself " + several), std::string::npos)
+        << two.err;
+}
+
 TEST(ManyPathsInOneFile, OptionsForOnePathAreRefusedForSeveral)
 {
     for (const char* option : {"--recentre", "--report=cuts.txt"})

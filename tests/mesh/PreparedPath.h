@@ -7,5 +7,6 @@
 inline void prepareAndReport(SweepPath& path, const PathRules& rules, Warnings& warnings)
 {
     preparePath(path, rules, warnings);
-    reportCutPlaces(path, findCutPlaces(path, rules.closed, rules.mitreLimit), rules, warnings);
+    reportCutPlaces(path, findCutPlaces(path, rules.closed, rules.mitreLimit), rules, warnings,
+                    true);
 }
