@@ -6,10 +6,12 @@
 #include "mesh/MeshFormats.h"
 #include "mesh/OutputFile.h"
 #include "mesh/SelfCuts.h"
+#include "mesh/Warnings.h"
 
 #include <exception>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -52,8 +54,13 @@ private:
 
 struct ManyPaths::Job
 {
-    std::size_t sequence = 0; // its place in input order
     SweepPath path;
+    // Lines to read into it, and the warnings of reading it and making it ready, held until its
+    // turn; `prepared` once done.
+    std::optional<PathLines> unread;
+    Warnings held;
+    bool prepared = true;
+    std::size_t points = 0; // its weight in flight
     std::vector<CutPlace> places;
     bool placesFound = false;
     std::unique_ptr<MeshWriter> writer;
@@ -106,9 +113,10 @@ private:
 };
 
 ManyPaths::ManyPaths(OutputFile& out, RunWriter& run, const Sweeping& sweeping, unsigned threads,
-                     Warnings& warnings)
+                     Warnings& warnings, ReadLines readLines)
     : out(out), run(run), placing(run.placesBodies()), sweeping(sweeping),
-      bodyOptions(sweeping.tube), warnings(warnings), jobsInFlightMost(2 * std::size_t(threads)),
+      bodyOptions(sweeping.tube), warnings(warnings), readLines(std::move(readLines)),
+      jobsInFlightMost(2 * std::size_t(threads)),
       pointsInFlightMost(2 * std::size_t(threads) * batchPoints)
 {
     bodyOptions.progress = false;
@@ -144,9 +152,23 @@ ManyPaths::~ManyPaths()
 void ManyPaths::add(SweepPath path)
 {
     auto job = std::make_unique<Job>();
-    job->sequence = added++;
+    job->points = path.size();
     job->path = std::move(path);
-    const std::size_t points = job->path.size();
+    start(std::move(job));
+}
+
+void ManyPaths::add(PathLines lines)
+{
+    auto job = std::make_unique<Job>();
+    job->points = lines.pointLines;
+    job->unread = std::move(lines);
+    job->prepared = false;
+    start(std::move(job));
+}
+
+void ManyPaths::start(std::unique_ptr<Job> job)
+{
+    const std::size_t points = job->points;
     bool wake = false;
     {
         std::lock_guard<std::mutex> lock(mutex);
@@ -272,7 +294,7 @@ void ManyPaths::work()
             std::size_t points = 0;
             while (!waiting.empty() && points < batchPoints)
             {
-                points += waiting.front()->path.size();
+                points += waiting.front()->points;
                 batch.push_back(waiting.front());
                 waiting.pop_front();
             }
@@ -355,6 +377,16 @@ void ManyPaths::sweep(Job& job)
             }
         }
     } withoutBody{*this, job};
+    if (job.unread)
+    {
+        job.path = readLines(*job.unread, job.held);
+        job.unread.reset();
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            job.prepared = true;
+        }
+        oldestMoved.notify_one();
+    }
     const PathRules& rules = sweeping.rules;
     std::vector<CutPlace> places = findCutPlaces(job.path, rules.closed, rules.mitreLimit);
     const bool unwanted = rules.strict && !places.empty();
@@ -479,8 +511,8 @@ void ManyPaths::finishOldest()
     Job& job = *inFlight.front();
     {
         std::unique_lock<std::mutex> lock(mutex);
-        // The paths not yet announced may hold the oldest.
-        if (!waiting.empty())
+        // The oldest may be among the paths added since a thread was last woken.
+        if (!waiting.empty() && waiting.front() == &job)
         {
             unannounced = 0;
             pathWaiting.notify_one();
@@ -489,6 +521,8 @@ void ManyPaths::finishOldest()
         roomMade.notify_all();
         oldestMoved.wait(lock, [&] { return job.placesFound || job.done; });
     }
+    // Its thread is past reading it by now.
+    job.held.giveTo(warnings);
     if (job.placesFound)
     {
         reportCutPlaces(job.path, job.places, sweeping.rules, warnings, false);
@@ -508,7 +542,7 @@ void ManyPaths::finishOldest()
         std::rethrow_exception(job.failure);
     }
     run.finish(std::move(job.writer));
-    pointsInFlight -= job.path.size();
+    pointsInFlight -= job.points;
     inFlight.pop_front();
 }
 

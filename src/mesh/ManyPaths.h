@@ -13,6 +13,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -21,6 +22,10 @@
 #include <vector>
 
 class Warnings;
+
+// A path handed on as read made ready to sweep, its warnings (those of reading it first) into
+// the sink given.
+using ReadLines = std::function<SweepPath(PathLines&, Warnings&)>;
 
 // How every path of the run is swept.
 struct Sweeping
@@ -37,7 +42,7 @@ class ManyPaths
 public:
     // begin() on `run`, into `out`, is the caller's, before the first add().
     ManyPaths(OutputFile& out, RunWriter& run, const Sweeping& sweeping, unsigned threads,
-              Warnings& warnings);
+              Warnings& warnings, ReadLines readLines);
     // Stops the threads; a run that did not finish() leaves OUT as the caller has it.
     ~ManyPaths();
     ManyPaths(const ManyPaths&) = delete;
@@ -46,6 +51,9 @@ public:
     // A prepared path, swept as soon as a thread is free. While as many paths as twice the
     // threads are in flight, the oldest is finished first: memory holds only those.
     void add(SweepPath path);
+    // A path's lines, read and made ready on the thread that sweeps it; its warnings are given
+    // in turn, before its cut places'.
+    void add(PathLines lines);
     // Every path written, in order; then end() on `run` is the caller's.
     void finish();
 
@@ -54,6 +62,8 @@ private:
     class Part;
 
     void work();
+    // The job in flight, woken for where enough points wait.
+    void start(std::unique_ptr<Job> job);
     void sweep(Job& job);
     // The job's layout, or with none that it has no body; then every job whose jobs before it
     // are laid out takes its place in OUT, admitted by the run, in input order.
@@ -84,6 +94,7 @@ private:
     const Sweeping& sweeping;
     TubeOptions bodyOptions; // the sweeping's, with no progress bar: many tubes at once
     Warnings& warnings;
+    ReadLines readLines;
     const std::size_t jobsInFlightMost;
     const std::size_t pointsInFlightMost;
     std::size_t pointsInFlight = 0;
@@ -95,8 +106,7 @@ private:
     std::condition_variable oldestMoved;
     std::condition_variable roomMade;
     std::deque<std::unique_ptr<Job>> inFlight;
-    std::deque<Job*> waiting; // of those, the ones no thread took yet
-    std::size_t added = 0;
+    std::deque<Job*> waiting;    // of those, the ones no thread took yet
     Job* unplaced = nullptr;     // the first job in input order that has not passed
     std::uint64_t placedEnd = 0; // in OUT, of every place taken
     bool stopping = false;

@@ -12,14 +12,24 @@
 #include <thread>
 
 PathsInOneFile::PathsInOneFile(OutputFile& out, const Sweeping& sweeping, unsigned threads,
-                               Warnings& warnings)
+                               Warnings& warnings, ReadLines readLines)
     : out(out), sweeping(sweeping),
       threads(threads > 0 ? threads : std::max(1u, std::thread::hardware_concurrency())),
-      warnings(warnings)
+      warnings(warnings), readLines(std::move(readLines))
 {
 }
 
 void PathsInOneFile::add(SweepPath path)
+{
+    take(std::move(path));
+}
+
+void PathsInOneFile::add(PathLines lines)
+{
+    take(std::move(lines));
+}
+
+void PathsInOneFile::take(Incoming path)
 {
     if (!several && !first)
     {
@@ -54,24 +64,33 @@ void PathsInOneFile::startSeveral()
 
 void PathsInOneFile::startThreads()
 {
-    many = std::make_unique<ManyPaths>(out, *run, sweeping, threads, warnings);
+    many = std::make_unique<ManyPaths>(out, *run, sweeping, threads, warnings, readLines);
 }
 
-void PathsInOneFile::handOn(SweepPath path)
+void PathsInOneFile::handOn(Incoming path)
 {
     if (many)
     {
-        many->add(std::move(path));
+        std::visit([&](auto& incoming) { many->add(std::move(incoming)); }, path);
     }
     else
     {
-        held.push_back(std::move(path));
+        held.push_back(made(std::move(path)));
     }
+}
+
+SweepPath PathsInOneFile::made(Incoming path)
+{
+    if (PathLines* lines = std::get_if<PathLines>(&path))
+    {
+        return readLines(*lines, warnings);
+    }
+    return std::move(std::get<SweepPath>(path));
 }
 
 void PathsInOneFile::writeSingle()
 {
-    const SweepPath& path = *first;
+    const SweepPath path = made(std::move(*first));
     const PathRules& rules = sweeping.rules;
     // The places where the tube cuts itself are reported before OUT is replaced.
     sweepWhileFindingCuts(

@@ -103,21 +103,91 @@ std::string SweepPath::where(std::size_t index) const
     return lines[index] == 0 ? name : name + ":" + std::to_string(lines[index]);
 }
 
+namespace
+{
+
+constexpr const char* cutShortNote = " (the file ends inside this line: cut short?)";
+
+} // namespace
+
+SweepPath parsePathLines(const PathLines& lines, float defaultRadius, Warnings& warnings)
+{
+    SweepPath path;
+    path.name = lines.name;
+    path.part = lines.part;
+    std::uint64_t line = lines.firstLine;
+    const char* first = lines.text.data();
+    const char* const last = first + lines.text.size();
+    while (first != last)
+    {
+        const char* const newline =
+            static_cast<const char*>(std::memchr(first, '\n', last - first));
+        try
+        {
+            parseLine(first, newline, line, path, defaultRadius, warnings);
+        }
+        catch (const InputError& e)
+        {
+            if (lines.cutShort && newline + 1 == last)
+            {
+                throw InputError(std::string(e.what()) + cutShortNote);
+            }
+            throw;
+        }
+        ++line;
+        first = newline + 1;
+    }
+    return path;
+}
+
 void readPaths(int fd, const std::string& name, float defaultRadius, Warnings& warnings,
-               const std::function<void(SweepPath&)>& each)
+               const std::function<void(SweepPath&)>& each,
+               const std::function<void(PathLines&)>& eachUnread, bool firstAsRead)
 {
     SweepPath path;
     path.name = name;
+    PathLines unread;                         // the path's lines while it is held unparsed
+    bool asRead = !eachUnread || firstAsRead; // to `each`, its warnings as they come
+    bool holding = !asRead;
     bool handedOn = false;
-    const auto endPath = [&]
+    const auto points = [&] { return holding ? unread.pointLines : path.size(); };
+    const auto startPath = [&](std::size_t part, std::uint64_t firstLine)
     {
-        if (path.size() > 0)
-        {
-            each(path);
-            handedOn = true;
-        }
         path = SweepPath();
         path.name = name;
+        path.part = part;
+        unread = PathLines();
+        unread.name = name;
+        unread.part = part;
+        unread.firstLine = firstLine;
+        asRead = !eachUnread;
+        holding = !asRead;
+    };
+    startPath(0, 1);
+    asRead = !eachUnread || firstAsRead;
+    holding = !asRead;
+    // Where a path goes to eachUnread, the warnings of reading it go with it.
+    const auto sink = [&]() -> Warnings& { return asRead ? warnings : unread.warnings; };
+    const auto handOn = [&]
+    {
+        if (asRead)
+        {
+            each(path);
+            return;
+        }
+        if (!holding)
+        {
+            unread.parsed = std::move(path);
+        }
+        eachUnread(unread);
+    };
+    const auto endPath = [&]
+    {
+        if (points() > 0)
+        {
+            handOn();
+            handedOn = true;
+        }
     };
     std::size_t part = 0;
     const auto checkLength = [&](std::size_t bytes, std::uint64_t line)
@@ -134,12 +204,25 @@ void readPaths(int fd, const std::string& name, float defaultRadius, Warnings& w
         const char* text = skipSeparators(first, last);
         if (text != last && *text == pathSeparator)
         {
-            part += path.size() > 0 ? 1 : 0;
+            part += points() > 0 ? 1 : 0;
             endPath();
-            path.part = part;
+            startPath(part, line + 1);
             return;
         }
-        parseLine(text, last, line, path, defaultRadius, warnings);
+        if (holding && unread.text.size() + (last - first) < unreadBytesMost)
+        {
+            unread.text.append(first, last).push_back('\n');
+            unread.pointLines += text != last && *text != '#' ? 1 : 0;
+            return;
+        }
+        if (holding)
+        {
+            // Too long to hold: parsed from here on as it is read.
+            path = parsePathLines(unread, defaultRadius, unread.warnings);
+            holding = false;
+            std::string().swap(unread.text);
+        }
+        parseLine(text, last, line, path, defaultRadius, sink());
     };
     std::string pending; // a line split across blocks
     std::vector<char> block(readBlock);
@@ -176,11 +259,15 @@ void readPaths(int fd, const std::string& name, float defaultRadius, Warnings& w
         }
         catch (const InputError& e)
         {
-            throw InputError(std::string(e.what()) +
-                             " (the file ends inside this line: cut short?)");
+            throw InputError(std::string(e.what()) + cutShortNote);
         }
+        unread.cutShort = holding;
     }
-    if (path.size() > 0 || !handedOn)
+    if (points() > 0)
+    {
+        handOn();
+    }
+    else if (!handedOn)
     {
         each(path);
     }

@@ -3,14 +3,14 @@
 
 #include "math/Vectors.h"
 #include "mesh/Vector3d.h"
+#include "mesh/Warnings.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
-
-class Warnings;
 
 // A path's points: its own, or read in place from memory that its caller keeps alive and
 // unchanged for as long as the path (a numpy array), so that a long path costs no copy.
@@ -151,8 +151,34 @@ struct SweepPath
 // dropped with a warning. Each path goes to `each` as soon as it ends; a path of no points is
 // skipped, unless the file has no other. Throws InputError on a line that gives no point or is
 // longer than maxLineBytes, and IoError when reading fails.
+// A path of a file as read for a run of several: its lines, not yet parsed, so that they can be
+// parsed where it is swept, on a thread of its own; or, where they are too many to hold, the
+// path parsed as it was read. Either way with the warnings of reading it, held back, so that
+// every path's come in turn.
+struct PathLines
+{
+    std::string name;
+    std::size_t part = 0;
+    std::uint64_t firstLine = 1; // in the file
+    std::string text;            // its lines, each ending in '\n'
+    std::size_t pointLines = 0;  // neither blank nor a comment
+    bool cutShort = false;       // the file ends inside its last line
+    std::optional<SweepPath> parsed;
+    Warnings warnings;
+};
+
+// With `eachUnread`, every path goes to it, as its lines while they are few (unreadBytesMost)
+// and parsed as it is read where more, so that memory holds no long path's text; but with
+// `firstAsRead` the first, as a run's first path (whose warnings come as they are read), and
+// an empty file's one path go to `each`.
 void readPaths(int fd, const std::string& name, float defaultRadius, Warnings& warnings,
-               const std::function<void(SweepPath&)>& each);
+               const std::function<void(SweepPath&)>& each,
+               const std::function<void(PathLines&)>& eachUnread = nullptr,
+               bool firstAsRead = false);
+constexpr std::size_t unreadBytesMost = std::size_t(1) << 20;
+
+// The path of lines that readPaths handed on unparsed, as it would have parsed them.
+SweepPath parsePathLines(const PathLines& lines, float defaultRadius, Warnings& warnings);
 
 // The one path of a file: readPaths, with InputError naming the second path's line if any.
 SweepPath readPath(int fd, const std::string& name, float defaultRadius, Warnings& warnings);

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <ostream>
 
-void Warnings::warn(std::string_view kind, const std::string& where, std::string_view text)
+Warnings::Kind& Warnings::kindNamed(std::string_view kind)
 {
     auto found = std::find_if(kinds.begin(), kinds.end(),
                               [&](const Kind& known) { return known.name == kind; });
@@ -12,10 +12,43 @@ void Warnings::warn(std::string_view kind, const std::string& where, std::string
     {
         found = kinds.insert(kinds.end(), Kind{std::string(kind), 0});
     }
-    if (++found->count <= shownPerKind)
+    return *found;
+}
+
+void Warnings::warn(std::string_view kind, const std::string& where, std::string_view text)
+{
+    Kind& counted = kindNamed(kind);
+    if (++counted.count > shownPerKind)
     {
-        out << where << ": warning: " << text << "\n";
+        return;
     }
+    if (out)
+    {
+        *out << where << ": warning: " << text << "\n";
+    }
+    else
+    {
+        held.push_back(
+            {static_cast<std::size_t>(&counted - kinds.data()), where, std::string(text)});
+    }
+}
+
+void Warnings::giveTo(Warnings& sink)
+{
+    for (const Held& warning : held)
+    {
+        sink.warn(kinds[warning.kind].name, warning.where, warning.text);
+    }
+    // The rest only counted: the sink has shown as many of their kind by now as it shows.
+    for (const Kind& kind : kinds)
+    {
+        if (kind.count > shownPerKind)
+        {
+            sink.kindNamed(kind.name).count += kind.count - shownPerKind;
+        }
+    }
+    held.clear();
+    kinds.clear();
 }
 
 void Warnings::summarize()
@@ -24,8 +57,8 @@ void Warnings::summarize()
     {
         if (kind.count > shownPerKind)
         {
-            out << "tubesweep-mesh: warning: ... and " << kind.count - shownPerKind << " more "
-                << kind.name << "\n";
+            *out << "tubesweep-mesh: warning: ... and " << kind.count - shownPerKind << " more "
+                 << kind.name << "\n";
         }
     }
     kinds.clear();

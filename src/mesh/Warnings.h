@@ -12,7 +12,11 @@
 class Warnings
 {
 public:
-    explicit Warnings(std::ostream& out) : out(out) {}
+    explicit Warnings(std::ostream& out) : out(&out) {}
+    // A sink that holds its warnings back until giveTo(): a path's, read on a thread of its own
+    // and given to the run's sink in the paths' order. It holds the text of the first
+    // shownPerKind of each kind, since no sink shows more, and counts the rest.
+    Warnings() = default;
 
     static constexpr std::uint64_t shownPerKind = 10;
 
@@ -24,15 +28,26 @@ public:
     // at the end of a run, whether it succeeded or not; the counts then start again.
     void summarize();
 
+    // A holding sink's warnings, in the order they came, to `sink`; then it holds none.
+    void giveTo(Warnings& sink);
+
 private:
     struct Kind
     {
         std::string name;
         std::uint64_t count;
     };
+    Kind& kindNamed(std::string_view kind);
 
-    std::ostream& out;
-    std::vector<Kind> kinds; // in the order they first came; a run has only a few
+    struct Held
+    {
+        std::size_t kind; // in kinds
+        std::string where, text;
+    };
+
+    std::ostream* out = nullptr; // none while holding
+    std::vector<Kind> kinds;     // in the order they first came; a run has only a few
+    std::vector<Held> held;      // those shown once given, in order; the rest only counted
 };
 
 // How many lines a warning about many points names before it counts the rest.

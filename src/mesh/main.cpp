@@ -37,9 +37,12 @@ SweepPath demoPath(float radius)
     return path;
 }
 
-// Every path of one PATHFILE, to `each` in order.
+// Every path of one PATHFILE, in order: to `eachUnread` as read, unparsed where it is short,
+// except the run's first (`firstOfRun`), which goes to `each` as it always did, its warnings as
+// they come; an SWC tree's all to `each`.
 void readPathFile(const std::string& file, const Options& options, float radius, Warnings& warnings,
-                  const std::function<void(SweepPath&)>& each)
+                  const std::function<void(SweepPath&)>& each,
+                  const std::function<void(PathLines&)>& eachUnread, bool firstOfRun)
 {
     const auto read = [&](int fd, const std::string& name)
     {
@@ -49,7 +52,7 @@ void readPathFile(const std::string& file, const Options& options, float radius,
         }
         else
         {
-            readPaths(fd, name, radius, warnings, each);
+            readPaths(fd, name, radius, warnings, each, eachUnread, firstOfRun);
         }
     };
     if (file == "-")
@@ -101,12 +104,24 @@ void run(int argc, char** argv, Warnings& warnings)
         options.profileFile.empty() ? std::nullopt
                                     : std::optional(readProfileFile(options.profileFile));
     const Sweeping sweeping = sweepingFor(options, radius, profile ? &*profile : nullptr);
-    PathsInOneFile paths(out, sweeping, options.jobs, warnings);
+    const Profile* const section = profile ? &*profile : nullptr;
+    // A short path's lines are read where it is swept: the paths of a file of many are read on
+    // every core.
+    PathsInOneFile paths(out, sweeping, options.jobs, warnings,
+                         [&](PathLines& lines, Warnings& into)
+                         {
+                             lines.warnings.giveTo(into);
+                             SweepPath path = lines.parsed ? std::move(*lines.parsed)
+                                                           : parsePathLines(lines, radius, into);
+                             prepareForSweeping(path, sweeping, section, into);
+                             return path;
+                         });
     const auto add = [&](SweepPath& path)
     {
-        prepareForSweeping(path, sweeping, profile ? &*profile : nullptr, warnings);
+        prepareForSweeping(path, sweeping, section, warnings);
         paths.add(std::move(path));
     };
+    const auto addUnread = [&](PathLines& lines) { paths.add(std::move(lines)); };
     if (options.demo)
     {
         SweepPath path = demoPath(radius);
@@ -114,7 +129,8 @@ void run(int argc, char** argv, Warnings& warnings)
     }
     for (const std::string& file : options.pathFiles)
     {
-        readPathFile(file, options, radius, warnings, add);
+        readPathFile(file, options, radius, warnings, add, addUnread,
+                     !options.demo && &file == &options.pathFiles.front());
     }
     paths.finish();
     out.commit();

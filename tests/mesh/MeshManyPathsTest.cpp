@@ -6,11 +6,13 @@
 #include "TestPaths.h"
 #include "ToolRun.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <optional>
+#include <sstream>
 #include <sys/stat.h>
 
 namespace
@@ -262,6 +264,8 @@ TEST(ManyPathsInOneFile, ABadLaterPathNamesItsLineAndWritesNothing)
     } cases[] = {
         {"0 0 0\n1 0 0\n>\n5 5 5\n", "two.txt:4: fewer than two distinct points"},
         {"0 0 0\n1 0 0\n>\n5 5 5\n6 5 x\n", "two.txt:5: expected 3 or 4 numbers"},
+        {"0 0 0\n1 0 0\n>\n5 5 5\n6 5 x",
+         "two.txt:5: expected 3 or 4 numbers (the file ends inside this line: cut short?)"},
     };
     for (const auto& bad : cases)
     {
@@ -291,6 +295,71 @@ TEST(ManyPathsInOneFile, SeveralPathsIntoAFifoAreRefused)
               std::string::npos)
         << run.err;
     EXPECT_EQ(reader.finish(), "");
+}
+
+// Each path's warnings (reading it, making it ready, where its tube cuts itself) come in turn,
+// whichever thread read it, so that standard error is the same for any --jobs: a long path,
+// read as it comes, among short ones read on the threads.
+TEST(ManyPathsInOneFile, EveryPathsWarningsComeInTurnForAnyJobs)
+{
+    std::string text;
+    std::vector<std::uint64_t> starts; // each path's first line
+    std::uint64_t line = 0;
+    const auto point = [&](double x, double y, double z)
+    {
+        text += std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(z) + "\n";
+        ++line;
+    };
+    for (int p = 0; p < 24; ++p)
+    {
+        if (p > 0)
+        {
+            text += ">\n";
+            ++line;
+        }
+        starts.push_back(line + 1);
+        const int points = p == 9 ? 40000 : 12;
+        for (int i = 0; i < points; ++i)
+        {
+            // Every third path repeats a point; every third turns back on itself.
+            const double x = p % 3 == 1 && i > points / 2 ? points - i : i;
+            point(10.0 * p + 0.1 * x, 0.001 * i, 0.0);
+            if (p % 3 == 0 && i == points - 2)
+            {
+                point(10.0 * p + 0.1 * x, 0.001 * i, 0.0);
+            }
+        }
+    }
+    Scratch scratch;
+    const auto paths = scratch.file("paths.txt", text);
+    std::string errs[2];
+    const char* jobs[] = {"1", "8"};
+    for (int i = 0; i < 2; ++i)
+    {
+        const Finished run =
+            runMesh({"--jobs", jobs[i], "-o", "out.stl", paths.string()}, scratch.dir());
+        ASSERT_EQ(run.code, 0) << run.err;
+        errs[i] = run.err;
+    }
+    EXPECT_EQ(errs[0], errs[1]);
+    ASSERT_NE(errs[0].find("repeats the one before"), std::string::npos) << errs[0];
+    ASSERT_NE(errs[0].find("a ball joint"), std::string::npos) << errs[0];
+    // Each warning's path, from the line it names: never one before the last's.
+    std::size_t path = 0;
+    std::istringstream lines(errs[0]);
+    for (std::string warning; std::getline(lines, warning);)
+    {
+        const std::string prefix = paths.string() + ":";
+        if (warning.rfind(prefix, 0) != 0)
+        {
+            continue;
+        }
+        const std::uint64_t at = std::stoull(warning.substr(prefix.size()));
+        const std::size_t of =
+            std::upper_bound(starts.begin(), starts.end(), at) - starts.begin() - 1;
+        EXPECT_GE(of, path) << warning;
+        path = std::max(path, of);
+    }
 }
 
 // The count of the cut places not shown points at --report only where it can be given.

@@ -2,9 +2,11 @@
 // counting the rest once the run ends.
 #include "mesh/Warnings.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -41,6 +43,48 @@ TEST(Warnings, ShowsTheFirstFewOfEachKindAndCountsTheRestPerKindAtTheEnd)
     expected += "tubesweep-mesh: warning: ... and 5 more repeated points\n"
                 "tubesweep-mesh: warning: ... and 5 more sharp joints\n";
     EXPECT_EQ(out.str(), expected);
+}
+
+// Warnings held back a path at a time and given in the paths' order come out as if they had been
+// given as they came: the same lines shown, the same counts, however the run is cut into paths.
+TEST(Warnings, HeldAPathAtATimeAndGivenInTurnTheyComeOutAsGivenAtOnce)
+{
+    struct Given
+    {
+        const char* kind;
+        int line;
+    };
+    std::vector<Given> run;
+    for (int i = 1; i <= 40; ++i)
+    {
+        run.push_back({i % 3 == 0 ? "sharp joints" : "repeated points", i});
+    }
+    std::ostringstream direct;
+    Warnings at(direct);
+    for (const Given& given : run)
+    {
+        at.warn(given.kind, "path.txt:" + std::to_string(given.line), given.kind);
+    }
+    at.summarize();
+    for (std::size_t pathLength : {1u, 7u, 13u, 40u})
+    {
+        std::ostringstream turned;
+        Warnings sink(turned);
+        for (std::size_t first = 0; first < run.size(); first += pathLength)
+        {
+            Warnings held;
+            for (std::size_t i = first; i < std::min(run.size(), first + pathLength); ++i)
+            {
+                held.warn(run[i].kind, "path.txt:" + std::to_string(run[i].line), run[i].kind);
+            }
+            EXPECT_EQ(turned.str().find("path.txt:" + std::to_string(run[first].line) + ":"),
+                      std::string::npos)
+                << "shown before it was given";
+            held.giveTo(sink);
+        }
+        sink.summarize();
+        EXPECT_EQ(turned.str(), direct.str()) << "paths of " << pathLength;
+    }
 }
 
 } // namespace
