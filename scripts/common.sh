@@ -178,7 +178,8 @@ export_sanitizer_options() {
     return 1
   fi
   export ASAN_SYMBOLIZER_PATH="$symbolizer"
-  export ASAN_OPTIONS="exitcode=86"
+  # The mesh tool takes a SIGBUS in the mapping of its output (a full file system) itself.
+  export ASAN_OPTIONS="exitcode=86:handle_sigbus=0"
   export UBSAN_OPTIONS="exitcode=86:print_stacktrace=1"
   # Silent unless something is found: tests expect nothing on standard error.
   # Quoted: the sanitizers split their options at colons and spaces, which the path may hold.

@@ -142,7 +142,11 @@ class TubePiecesTest : public testing::TestWithParam<Case>
 
 template <typename T> void expectSameBytes(const std::vector<T>& expected, const T* got)
 {
-    ASSERT_EQ(std::memcmp(expected.data(), got, expected.size() * sizeof(T)), 0);
+    // An empty array may have no memory at all, which memcmp may not be given.
+    if (!expected.empty())
+    {
+        ASSERT_EQ(std::memcmp(expected.data(), got, expected.size() * sizeof(T)), 0);
+    }
 }
 
 TEST_P(TubePiecesTest, PiecesOnAnyThreadsAreTheSequentialSweep)
