@@ -37,9 +37,9 @@ SweepPath demoPath(float radius)
     return path;
 }
 
-// Every path of one PATHFILE, in order: to `eachUnread` as read, unparsed where it is short,
-// except the run's first (`firstOfRun`), which goes to `each` as it always did, its warnings as
-// they come; an SWC tree's all to `each`.
+// Every path of one PATHFILE, in order, to `eachUnread` as read (a path file's unparsed where
+// it is short), with the warnings of reading it; the run's first (`firstOfRun`) to `each` as it
+// always did, its warnings as they come.
 void readPathFile(const std::string& file, const Options& options, float radius, Warnings& warnings,
                   const std::function<void(SweepPath&)>& each,
                   const std::function<void(PathLines&)>& eachUnread, bool firstOfRun)
@@ -48,7 +48,26 @@ void readPathFile(const std::string& file, const Options& options, float radius,
     {
         if (readsSwc(options, file))
         {
-            readSwc(readWhole(fd, name), name, options.minRadius, warnings, each);
+            // The tree's own warnings go with its first section, each section's with it.
+            Warnings reading;
+            bool asRead = firstOfRun;
+            readSwc(readWhole(fd, name), name, options.minRadius, reading,
+                    [&](SweepPath& path)
+                    {
+                        if (asRead)
+                        {
+                            reading.giveTo(warnings);
+                            each(path);
+                            asRead = false;
+                            return;
+                        }
+                        PathLines read;
+                        read.name = path.name;
+                        read.part = path.part;
+                        read.parsed = std::move(path);
+                        reading.giveTo(read.warnings);
+                        eachUnread(read);
+                    });
         }
         else
         {

@@ -330,9 +330,22 @@ TEST(ManyPathsInOneFile, EveryPathsWarningsComeInTurnForAnyJobs)
             }
         }
     }
+    // And a neuron after them, whose sections repeat a node and turn back on themselves.
+    std::string tree = "1 1 0 0 0 1 -1\n";
+    for (int branch = 0, id = 2; branch < 12; ++branch)
+    {
+        for (int i = 0; i < 14; ++i, ++id)
+        {
+            const int along = i == 5 ? 4 : branch % 2 == 1 && i > 7 ? 14 - i : i;
+            tree += std::to_string(id) + " 3 " + std::to_string(2 + 0.3 * along) + " " +
+                    std::to_string(3 * branch) + " " + std::to_string(0.01 * (i == 5 ? 4 : i)) +
+                    " 0.2 " + std::to_string(i == 0 ? 1 : id - 1) + "\n";
+        }
+    }
     Scratch scratch;
     const auto paths = scratch.file("paths.txt", text);
-    std::string errs[2];
+    const auto neuron = scratch.file("neuron.swc", tree);
+    std::string errs[2], mixed[2];
     const char* jobs[] = {"1", "8"};
     for (int i = 0; i < 2; ++i)
     {
@@ -340,8 +353,13 @@ TEST(ManyPathsInOneFile, EveryPathsWarningsComeInTurnForAnyJobs)
             runMesh({"--jobs", jobs[i], "-o", "out.stl", paths.string()}, scratch.dir());
         ASSERT_EQ(run.code, 0) << run.err;
         errs[i] = run.err;
+        const Finished both = runMesh(
+            {"--jobs", jobs[i], "-o", "both.stl", paths.string(), neuron.string()}, scratch.dir());
+        ASSERT_EQ(both.code, 0) << both.err;
+        mixed[i] = both.err;
     }
     EXPECT_EQ(errs[0], errs[1]);
+    EXPECT_EQ(mixed[0], mixed[1]);
     ASSERT_NE(errs[0].find("repeats the one before"), std::string::npos) << errs[0];
     ASSERT_NE(errs[0].find("a ball joint"), std::string::npos) << errs[0];
     // Each warning's path, from the line it names: never one before the last's.
