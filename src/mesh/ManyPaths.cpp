@@ -1,6 +1,6 @@
 // A thread takes the paths in input order, so the oldest path is always being swept or done:
-// copying it never waits on a thread that waits for room, and a thread that waits for its turn
-// to take a place waits only on threads that are sweeping.
+// copying it never waits on a thread that waits for room, and a place, which waits only for the
+// layouts of the paths before it, never waits on a thread that waits for its own.
 #include "mesh/ManyPaths.h"
 
 #include "mesh/MeshFormats.h"
@@ -56,10 +56,9 @@ struct ManyPaths::Job
 {
     SweepPath path;
     // Lines to read into it, and the warnings of reading it and making it ready, held until its
-    // turn; `prepared` once done.
+    // turn.
     std::optional<PathLines> unread;
     Warnings held;
-    bool prepared = true;
     std::size_t points = 0; // its weight in flight
     std::vector<CutPlace> places;
     bool placesFound = false;
@@ -67,9 +66,8 @@ struct ManyPaths::Job
     std::optional<TubeLayout> layout; // once the sweep knows it, before its first block
     std::deque<std::string> blocks;
     bool copying = false; // its turn: its thread never waits for room
-    // Where placed: it has no body, or its layout was given; then, once the jobs before it have
-    // theirs, its place, or the run's refusal of its counts.
-    bool bodiless = false;
+    // Where placed: laid out once it has no body or its layout was given (`layout`); then, once
+    // the jobs before it are, its place, or the run's refusal of its counts.
     bool laidOut = false;
     std::optional<PlacedPart> place;
     std::exception_ptr refused;
@@ -162,7 +160,6 @@ void ManyPaths::add(PathLines lines)
     auto job = std::make_unique<Job>();
     job->points = lines.pointLines;
     job->unread = std::move(lines);
-    job->prepared = false;
     start(std::move(job));
 }
 
@@ -321,7 +318,7 @@ void ManyPaths::work()
             {
                 if (placing)
                 {
-                    if (!job->failure && !job->bodiless)
+                    if (!job->failure && job->layout)
                     {
                         doing(*job, [&] { finishPlacing(*job); });
                     }
@@ -381,11 +378,6 @@ void ManyPaths::sweep(Job& job)
     {
         job.path = readLines(*job.unread, job.held);
         job.unread.reset();
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            job.prepared = true;
-        }
-        oldestMoved.notify_one();
     }
     const PathRules& rules = sweeping.rules;
     std::vector<CutPlace> places = findCutPlaces(job.path, rules.closed, rules.mitreLimit);
@@ -474,7 +466,6 @@ void ManyPaths::laidOut(Job& job, const TubeLayout* layout)
 {
     std::lock_guard<std::mutex> lock(mutex);
     job.laidOut = true;
-    job.bodiless = !layout;
     if (layout)
     {
         job.layout = *layout;
@@ -483,7 +474,7 @@ void ManyPaths::laidOut(Job& job, const TubeLayout* layout)
     while (unplaced && unplaced->laidOut)
     {
         Job& first = *unplaced;
-        if (!first.bodiless)
+        if (first.layout)
         {
             try
             {

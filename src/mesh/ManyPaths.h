@@ -48,8 +48,9 @@ public:
     ManyPaths(const ManyPaths&) = delete;
     ManyPaths& operator=(const ManyPaths&) = delete;
 
-    // A prepared path, swept as soon as a thread is free. While as many paths as twice the
-    // threads are in flight, the oldest is finished first: memory holds only those.
+    // A prepared path, swept as soon as a thread is free. While two paths a thread, and some two
+    // thousand points a thread, are in flight, the oldest is finished first: memory holds only
+    // those.
     void add(SweepPath path);
     // A path's lines, read and made ready on the thread that sweeps it; its warnings are given
     // in turn, before its cut places'.
@@ -62,7 +63,7 @@ private:
     class Part;
 
     void work();
-    // The job in flight, woken for where enough points wait.
+    // The job in flight; a thread is woken for it once a batch's points wait.
     void start(std::unique_ptr<Job> job);
     void sweep(Job& job);
     // The job's layout, or with none that it has no body; then every job whose jobs before it

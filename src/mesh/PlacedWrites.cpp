@@ -76,7 +76,11 @@ void PlacedWrites::writeAll()
                 failed = std::current_exception();
             }
             lock.lock();
-            failure = failed;
+            // Another thread's failure, while this one wrote, stays the one thrown.
+            if (failed)
+            {
+                failure = failed;
+            }
         }
         const bool wasOverHalf = held > mostHeld / 2;
         held -= block.bytes.size();

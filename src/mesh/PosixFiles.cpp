@@ -369,6 +369,11 @@ unsigned Destination::placingThreads() const
 
 void Destination::place(std::uint64_t offset, const char* data, std::size_t bytes)
 {
+    if (!mapping)
+    {
+        writeAt(offset, data, bytes);
+        return;
+    }
     constexpr std::uint64_t windowBytes = Mapping::windowBytes;
     const int fd = static_cast<int>(handle);
     while (bytes > 0)
@@ -376,7 +381,7 @@ void Destination::place(std::uint64_t offset, const char* data, std::size_t byte
         const std::uint64_t index = offset / windowBytes;
         const std::uint64_t within = offset % windowBytes;
         const std::size_t part = std::min<std::uint64_t>(bytes, windowBytes - within);
-        char* const window = mapping ? mapping->windowAt(index, fd, out) : nullptr;
+        char* const window = mapping->windowAt(index, fd, out);
         if (window)
         {
             std::memcpy(window + within, data, part);

@@ -146,12 +146,12 @@ void readPaths(int fd, const std::string& name, float defaultRadius, Warnings& w
 {
     SweepPath path;
     path.name = name;
-    PathLines unread;                         // the path's lines while it is held unparsed
-    bool asRead = !eachUnread || firstAsRead; // to `each`, its warnings as they come
-    bool holding = !asRead;
+    PathLines unread;    // the path's lines while it is held unparsed
+    bool asRead = false; // to `each`, its warnings as they come
+    bool holding = false;
     bool handedOn = false;
     const auto points = [&] { return holding ? unread.pointLines : path.size(); };
-    const auto startPath = [&](std::size_t part, std::uint64_t firstLine)
+    const auto startPath = [&](std::size_t part, std::uint64_t firstLine, bool asItComes)
     {
         path = SweepPath();
         path.name = name;
@@ -160,12 +160,10 @@ void readPaths(int fd, const std::string& name, float defaultRadius, Warnings& w
         unread.name = name;
         unread.part = part;
         unread.firstLine = firstLine;
-        asRead = !eachUnread;
+        asRead = asItComes;
         holding = !asRead;
     };
-    startPath(0, 1);
-    asRead = !eachUnread || firstAsRead;
-    holding = !asRead;
+    startPath(0, 1, !eachUnread || firstAsRead);
     // Where a path goes to eachUnread, the warnings of reading it go with it.
     const auto sink = [&]() -> Warnings& { return asRead ? warnings : unread.warnings; };
     const auto handOn = [&]
@@ -206,7 +204,7 @@ void readPaths(int fd, const std::string& name, float defaultRadius, Warnings& w
         {
             part += points() > 0 ? 1 : 0;
             endPath();
-            startPath(part, line + 1);
+            startPath(part, line + 1, !eachUnread);
             return;
         }
         if (holding && unread.text.size() + (last - first) < unreadBytesMost)

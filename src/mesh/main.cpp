@@ -61,12 +61,12 @@ void readPathFile(const std::string& file, const Options& options, float radius,
                             asRead = false;
                             return;
                         }
-                        PathLines read;
-                        read.name = path.name;
-                        read.part = path.part;
-                        read.parsed = std::move(path);
-                        reading.giveTo(read.warnings);
-                        eachUnread(read);
+                        PathLines lines;
+                        lines.name = path.name;
+                        lines.part = path.part;
+                        lines.parsed = std::move(path);
+                        reading.giveTo(lines.warnings);
+                        eachUnread(lines);
                     });
         }
         else
@@ -122,8 +122,8 @@ void run(int argc, char** argv, Warnings& warnings)
     const std::optional<Profile> profile =
         options.profileFile.empty() ? std::nullopt
                                     : std::optional(readProfileFile(options.profileFile));
-    const Sweeping sweeping = sweepingFor(options, radius, profile ? &*profile : nullptr);
     const Profile* const section = profile ? &*profile : nullptr;
+    const Sweeping sweeping = sweepingFor(options, radius, section);
     // A short path's lines are read where it is swept: the paths of a file of many are read on
     // every core.
     PathsInOneFile paths(out, sweeping, options.jobs, warnings,
