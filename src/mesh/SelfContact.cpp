@@ -73,6 +73,128 @@ double segmentDistance(const Vector3d& p0, const Vector3d& p1, const Vector3d& q
     return ((p0 + d1 * s) - (q0 + d2 * t)).length();
 }
 
+// The test both searches put the pairs they meet to, with what it needs of the path: segments
+// far enough apart along it, then near enough in space.
+struct PairTest
+{
+    const SweepPath& path;
+    bool closed;
+    double length = 0; // of the whole path
+
+    // The point segment s ends at; no division, since it runs for every candidate pair.
+    std::size_t endOf(std::size_t s) const { return s + 1 == path.size() ? 0 : s + 1; }
+    const Vector3d& end(std::size_t s) const { return path.points[endOf(s)]; }
+
+    double radiusOf(std::size_t s) const { return std::max(path.radii[s], path.radii[endOf(s)]); }
+
+    // Segment s, from `sFrom` to `sTo` along the path, and segment t after it, from `tFrom` to
+    // `tTo`: into `found` if they come within reach.
+    void check(std::size_t s, double sFrom, double sTo, std::size_t t, double tFrom, double tTo,
+               std::vector<SegmentContact>& found) const
+    {
+        const double rs = radiusOf(s);
+        const double rt = radiusOf(t);
+        // How far apart along the path they lie, the shorter way round a loop.
+        const double forwards = tFrom - sTo;
+        const double gap = closed ? std::min(forwards, length - (tTo - sFrom)) : forwards;
+        if (gap <= pi * std::max(rs, rt))
+        {
+            return;
+        }
+        const double reach = rs + rt;
+        // Most pairs are rejected by their middles alone.
+        const double bound = (sTo - sFrom + tTo - tFrom) / 2 + reach;
+        const Vector3d middles = (path.points[s] + end(s)) - (path.points[t] + end(t));
+        if (middles.dot(middles) > 4 * bound * bound)
+        {
+            return;
+        }
+        const double distance = segmentDistance(path.points[s], end(s), path.points[t], end(t));
+        if (distance < reach)
+        {
+            found.push_back({s, t, distance});
+        }
+    }
+};
+
+// The order the pairs are given in.
+bool inOrder(const SegmentContact& a, const SegmentContact& b)
+{
+    return a.first != b.first ? a.first < b.first : a.second < b.second;
+}
+
+double coordinate(const Vector3d& v, int axis)
+{
+    return axis == 0 ? v.x : axis == 1 ? v.y : v.z;
+}
+
+// The axis along which the points spread furthest.
+int longestAxis(const Vector3d& low, const Vector3d& high)
+{
+    const Vector3d extent = high - low;
+    return extent.x >= extent.y && extent.x >= extent.z ? 0 : extent.y >= extent.z ? 1 : 2;
+}
+
+// A short path's pairs: the segments' boxes sorted along the path's longest extent and swept,
+// each meeting the open ones it overlaps. A box reaches twice its segment's radius past it,
+// where a pair in reach needs only the two radii, so rounding cannot part two that touch.
+std::vector<SegmentContact> sweptContacts(PairTest& pairs, std::size_t segments)
+{
+    const SweepPath& path = pairs.path;
+    struct Box
+    {
+        Vector3d low, high;
+        std::size_t segment;
+    };
+    std::vector<Box> boxes(segments);
+    // Added up in the grid's order, so that the lengths come out the same.
+    std::vector<double> along(segments + 1, 0);
+    Vector3d low = path.points.front(), high = low;
+    for (std::size_t s = 0; s < segments; ++s)
+    {
+        const Vector3d& a = path.points[s];
+        const Vector3d& b = pairs.end(s);
+        along[s + 1] = along[s] + (b - a).length();
+        const double r = 2 * pairs.radiusOf(s);
+        boxes[s] = {{std::min(a.x, b.x) - r, std::min(a.y, b.y) - r, std::min(a.z, b.z) - r},
+                    {std::max(a.x, b.x) + r, std::max(a.y, b.y) + r, std::max(a.z, b.z) + r},
+                    s};
+        low = {std::min(low.x, a.x), std::min(low.y, a.y), std::min(low.z, a.z)};
+        high = {std::max(high.x, a.x), std::max(high.y, a.y), std::max(high.z, a.z)};
+    }
+    pairs.length = along[segments];
+    const int axis = longestAxis(low, high);
+    std::sort(boxes.begin(), boxes.end(),
+              [axis](const Box& a, const Box& b)
+              { return coordinate(a.low, axis) < coordinate(b.low, axis); });
+    const auto overlap = [](const Box& a, const Box& b)
+    {
+        return a.low.x <= b.high.x && b.low.x <= a.high.x && a.low.y <= b.high.y &&
+               b.low.y <= a.high.y && a.low.z <= b.high.z && b.low.z <= a.high.z;
+    };
+    std::vector<SegmentContact> found;
+    std::vector<const Box*> open; // begun before the current box and reaching its start
+    for (const Box& box : boxes)
+    {
+        const double start = coordinate(box.low, axis);
+        open.erase(std::remove_if(open.begin(), open.end(),
+                                  [&](const Box* other)
+                                  { return coordinate(other->high, axis) < start; }),
+                   open.end());
+        for (const Box* other : open)
+        {
+            if (overlap(box, *other))
+            {
+                const std::size_t s = std::min(box.segment, other->segment);
+                const std::size_t t = std::max(box.segment, other->segment);
+                pairs.check(s, along[s], along[s + 1], t, along[t], along[t + 1], found);
+            }
+        }
+        open.push_back(&box);
+    }
+    return found;
+}
+
 // A piece filed in a slab's grid, with its segment's length along the path at either end: the
 // search holds no such length for every point of the path.
 struct FiledPiece
@@ -93,7 +215,7 @@ class ContactSearch
 {
 public:
     ContactSearch(const SweepPath& path, bool closed, std::size_t slabSegments)
-        : path(path), closed(closed)
+        : path(path), pairs{path, closed}
     {
         const std::size_t n = path.size();
         segments = closed ? n : n - 1;
@@ -114,7 +236,7 @@ public:
             low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
             high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
         }
-        length = along;
+        pairs.length = along;
         const double largest = path.radii.largest();
         // Two segments in reach are at most 2 r apart, so the middles of two pieces of theirs
         // lie within 2 r and a piece's length: a cell that wide puts them in neighbouring cells.
@@ -122,12 +244,11 @@ public:
         // else twice the reach, which looks at the fewest pieces a length of path; never
         // shorter than an eighth of the mean segment, whatever the radius.
         const double reach = 2 * largest;
-        pieceLength = std::max(std::min(longest, 2 * reach), length / (8 * double(segments)));
+        pieceLength = std::max(std::min(longest, 2 * reach), pairs.length / (8 * double(segments)));
         // A little wider, so that rounding cannot move a middle past the cell's edge.
         cellSize = (reach + pieceLength) * (1 + 1e-9);
         origin = path.points.front();
-        const Vector3d extent = high - low;
-        axis = extent.x >= extent.y && extent.x >= extent.z ? 0 : extent.y >= extent.z ? 1 : 2;
+        axis = longestAxis(low, high);
         // A middle lies between its segment's ends, give or take rounding: a cell either side.
         firstCell = along_(cellOf(low)) - 1;
         const std::int32_t cells = along_(cellOf(high)) + 2 - firstCell;
@@ -167,9 +288,7 @@ public:
             }
         }
         // A segment of several pieces may be met from more than one.
-        const auto order = [](const SegmentContact& a, const SegmentContact& b)
-        { return a.first != b.first ? a.first < b.first : a.second < b.second; };
-        std::sort(found.begin(), found.end(), order);
+        std::sort(found.begin(), found.end(), inOrder);
         const auto same = [](const SegmentContact& a, const SegmentContact& b)
         { return a.first == b.first && a.second == b.second; };
         found.erase(std::unique(found.begin(), found.end(), same), found.end());
@@ -185,11 +304,7 @@ private:
         std::int32_t lowest, highest;
     };
 
-    // The point segment s ends at; no division, since it runs for every candidate pair.
-    std::size_t endOf(std::size_t s) const { return s + 1 == path.size() ? 0 : s + 1; }
-    const Vector3d& end(std::size_t s) const { return path.points[endOf(s)]; }
-
-    double radiusOf(std::size_t s) const { return std::max(path.radii[s], path.radii[endOf(s)]); }
+    const Vector3d& end(std::size_t s) const { return pairs.end(s); }
 
     std::size_t pieceCount(double from, double to) const
     {
@@ -327,17 +442,10 @@ private:
                          {
                              if (t->segment > s)
                              {
-                                 check(s, from, to, *t, found);
+                                 pairs.check(s, from, to, t->segment, t->from, t->to, found);
                              }
                          }
                      });
-    }
-
-    // How far apart along the path the two segments lie, the shorter way round a loop.
-    double gapAlong(double sFrom, double sTo, const FiledPiece& t) const
-    {
-        const double forwards = t.from - sTo;
-        return closed ? std::min(forwards, length - (t.to - sFrom)) : forwards;
     }
 
     // The pieces in the 27 cells round `middle`, into `near`. The buckets lie anywhere in
@@ -376,35 +484,9 @@ private:
         }
     }
 
-    void check(std::size_t s, double from, double to, const FiledPiece& other,
-               std::vector<SegmentContact>& found) const
-    {
-        const std::size_t t = other.segment;
-        const double rs = radiusOf(s);
-        const double rt = radiusOf(t);
-        if (gapAlong(from, to, other) <= pi * std::max(rs, rt))
-        {
-            return;
-        }
-        const double reach = rs + rt;
-        // Most pairs are rejected by their middles alone.
-        const double bound = (to - from + other.to - other.from) / 2 + reach;
-        const Vector3d middles = (path.points[s] + end(s)) - (path.points[t] + end(t));
-        if (middles.dot(middles) > 4 * bound * bound)
-        {
-            return;
-        }
-        const double distance = segmentDistance(path.points[s], end(s), path.points[t], end(t));
-        if (distance < reach)
-        {
-            found.push_back({s, t, distance});
-        }
-    }
-
     const SweepPath& path;
-    bool closed;
+    PairTest pairs;
     std::size_t segments = 0;
-    double length = 0;      // of the whole path
     double pieceLength = 1; // the longest a piece may be
     double cellSize = 1;
     Vector3d origin;
@@ -420,11 +502,19 @@ private:
 } // namespace
 
 std::vector<SegmentContact> findSelfContacts(const SweepPath& path, bool closed, unsigned threads,
-                                             std::size_t slabSegments)
+                                             std::size_t slabSegments, std::size_t sweptSegments)
 {
     if (path.size() < 2)
     {
         return {};
+    }
+    const std::size_t segments = closed ? path.size() : path.size() - 1;
+    if (segments <= sweptSegments)
+    {
+        PairTest pairs{path, closed};
+        std::vector<SegmentContact> found = sweptContacts(pairs, segments);
+        std::sort(found.begin(), found.end(), inOrder);
+        return found;
     }
     return ContactSearch(path, closed, slabSegments).contacts(threads);
 }

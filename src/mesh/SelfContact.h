@@ -17,9 +17,15 @@ struct SegmentContact
 // at a time: some 1.5 MB.
 constexpr std::size_t defaultSlabSegments = std::size_t(1) << 16;
 
+// Paths of up to this many segments are searched by sorting their segments' boxes: for a few
+// hundred, quicker than a grid is to set up.
+constexpr std::size_t defaultSweptSegments = 256;
+
 // Every such pair, in order of `first` then `second`, in time linear in the path's length and
 // the number of pairs for paths whose segments are not much longer than their spacing; the
-// segments' look-ups shared among `threads` threads (0: one a core).
+// segments' look-ups shared among `threads` threads (0: one a core). Paths of no more than
+// `sweptSegments` segments are searched by their boxes on the calling thread.
 std::vector<SegmentContact> findSelfContacts(const SweepPath& path, bool closed,
                                              unsigned threads = 1,
-                                             std::size_t slabSegments = defaultSlabSegments);
+                                             std::size_t slabSegments = defaultSlabSegments,
+                                             std::size_t sweptSegments = defaultSweptSegments);

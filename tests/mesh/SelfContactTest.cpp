@@ -1,9 +1,11 @@
-// The grid search for where a tube comes within reach of itself finds every pair of segments an
-// all-pairs search finds, and no other, on seeded paths of every kind its cells must cope with.
+// The searches for where a tube comes within reach of itself, its grid and a short path's boxes,
+// find every pair of segments an all-pairs search finds, and no other, on seeded paths of every
+// kind their cells and boxes must cope with.
 #include "mesh/SelfContact.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <random>
 #include <utility>
@@ -167,6 +169,9 @@ SweepPath randomPath(const PathKind& kind, unsigned seed)
     return path;
 }
 
+// The grid, and the boxes a short path is searched by: each path searched both ways.
+constexpr std::size_t byGrid = 0, byBoxes = SIZE_MAX;
+
 TEST_P(SelfContactSearch, FindsEveryPairAnAllPairsSearchFindsAndNoOther)
 {
     const PathKind& kind = GetParam();
@@ -174,13 +179,18 @@ TEST_P(SelfContactSearch, FindsEveryPairAnAllPairsSearchFindsAndNoOther)
     {
         const SweepPath path = randomPath(kind, seed);
         const std::vector<Pair> expected = allPairs(path, kind.closed);
-        const std::vector<SegmentContact> alone = findSelfContacts(path, kind.closed);
-        // Shared among threads, the look-ups find the very same pairs, in the same order.
-        for (const unsigned threads : {1u, 3u, 16u})
+        const std::vector<SegmentContact> alone =
+            findSelfContacts(path, kind.closed, 1, defaultSlabSegments, byGrid);
+        // Shared among threads, the grid's look-ups find the very same pairs, in the same order,
+        // and so do the boxes.
+        for (const auto& [threads, swept] :
+             {std::pair{1u, byGrid}, {3u, byGrid}, {16u, byGrid}, {1u, byBoxes}})
         {
-            const std::vector<SegmentContact> found = findSelfContacts(path, kind.closed, threads);
+            const std::vector<SegmentContact> found =
+                findSelfContacts(path, kind.closed, threads, defaultSlabSegments, swept);
             ASSERT_EQ(found.size(), expected.size())
-                << kind.name << ", seed " << seed << ", " << threads << " threads";
+                << kind.name << ", seed " << seed << ", " << threads << " threads"
+                << (swept == byBoxes ? ", by boxes" : "");
             for (std::size_t i = 0; i < found.size(); ++i)
             {
                 EXPECT_EQ(found[i].first, expected[i].first) << kind.name << ", seed " << seed;
@@ -257,14 +267,19 @@ TEST(SelfContact, FindsSegmentsThatReachEachOtherOnlyAtTheirEndsWhereverTheCells
                 {
                     path.add(points[i], radius, i + 1);
                 }
-                const std::vector<SegmentContact> found = findSelfContacts(path, false);
                 const std::vector<Pair> expected = allPairs(path, false);
-                ASSERT_EQ(found.size(), expected.size())
-                    << "length " << length << ", step " << step;
-                for (std::size_t i = 0; i < found.size(); ++i)
+                for (const std::size_t swept : {byGrid, byBoxes})
                 {
-                    EXPECT_EQ(found[i].first, expected[i].first);
-                    EXPECT_EQ(found[i].second, expected[i].second);
+                    const std::vector<SegmentContact> found =
+                        findSelfContacts(path, false, 1, defaultSlabSegments, swept);
+                    ASSERT_EQ(found.size(), expected.size())
+                        << "length " << length << ", step " << step
+                        << (swept == byBoxes ? ", by boxes" : "");
+                    for (std::size_t i = 0; i < found.size(); ++i)
+                    {
+                        EXPECT_EQ(found[i].first, expected[i].first);
+                        EXPECT_EQ(found[i].second, expected[i].second);
+                    }
                 }
             }
         }
