@@ -3,6 +3,7 @@
 #include "mesh/Errors.h"
 #include "mesh/MeshFormats.h"
 #include "mesh/OutputFile.h"
+#include "mesh/ParallelTasks.h"
 #include "mesh/PathsInOneFile.h"
 #include "mesh/ProfileFile.h"
 #include "mesh/RunSweeping.h"
@@ -13,6 +14,7 @@
 #include "python/PointArrays.h"
 
 #include <algorithm>
+#include <exception>
 #include <mutex>
 #include <optional>
 #include <pybind11/numpy.h>
@@ -133,26 +135,69 @@ struct PreparedPaths
 };
 
 // Those of `points`: one array, or with `several` each of a sequence's, named by its place.
+// Read in order while Python is held, up to the first that cannot be read; then made ready on
+// the call's threads, each path's warnings held and given in turn, so that the warnings and the
+// error are those the paths would give one after another.
 PreparedPaths prepared(const py::handle& points, const py::handle& radius, bool several,
                        const Sweeping& sweeping, const Options& options,
                        const std::optional<Profile>& profile, Warnings& warnings)
 {
     PreparedPaths prepared;
-    const auto add = [&](const py::handle& given, const py::handle& radii, const std::string& name)
+    std::vector<Warnings> held; // a path's, and the unreadable one's
+    std::exception_ptr unreadable;
+    const auto read = [&](const py::handle& given, const py::handle& radii, const std::string& name)
     {
         py::object& array = prepared.arrays.emplace_back();
-        SweepPath& path = prepared.paths.emplace_back(
-            pathOf(given, radii, options.radius.value_or(defaultRadius), warnings, array, name));
-        prepareForSweeping(path, sweeping, profile ? &*profile : nullptr, warnings);
+        Warnings& own = held.emplace_back();
+        prepared.paths.push_back(
+            pathOf(given, radii, options.radius.value_or(defaultRadius), own, array, name));
     };
-    if (!several)
+    try
     {
-        add(points, radius, "points");
-        return prepared;
+        if (!several)
+        {
+            read(points, radius, "points");
+        }
+        else
+        {
+            for (const py::handle& item : py::reinterpret_borrow<py::sequence>(points))
+            {
+                read(item, py::none(), "points[" + std::to_string(prepared.paths.size()) + "]");
+            }
+        }
     }
-    for (const py::handle& item : py::reinterpret_borrow<py::sequence>(points))
+    catch (...)
     {
-        add(item, py::none(), "points[" + std::to_string(prepared.paths.size()) + "]");
+        unreadable = std::current_exception();
+    }
+    std::vector<std::exception_ptr> failed(prepared.paths.size());
+    {
+        const py::gil_scoped_release unlocked;
+        runTasks(prepared.paths.size(), options.jobs,
+                 [&](std::size_t i)
+                 {
+                     try
+                     {
+                         prepareForSweeping(prepared.paths[i], sweeping,
+                                            profile ? &*profile : nullptr, held[i]);
+                     }
+                     catch (...)
+                     {
+                         failed[i] = std::current_exception();
+                     }
+                 });
+    }
+    for (std::size_t i = 0; i < held.size(); ++i)
+    {
+        held[i].giveTo(warnings);
+        if (i < failed.size() && failed[i])
+        {
+            std::rethrow_exception(failed[i]);
+        }
+    }
+    if (unreadable)
+    {
+        std::rethrow_exception(unreadable);
     }
     return prepared;
 }

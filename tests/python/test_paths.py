@@ -73,6 +73,9 @@ BAD = [
      "points[1]: row 1: a number that is not finite"),
     ("two columns", [np.zeros((3, 2))], {}, ValueError,
      "points[0]: expected an (N, 3) or (N, 4) array of numbers, not shape (3, 2)"),
+    # All are read before any is made ready, yet the first path that fails is the one named.
+    ("a bad path before one that cannot be read", [helix(10), [[1, 2, 3]], np.zeros((3, 2))], {},
+     ValueError, "points[1]: fewer than two distinct points"),
     ("strict", [helix(10), [[0, 0, 0], [1, 0, 0], [0, 0, 0]]], {"strict": True}, ValueError,
      "points[1]: the tube cuts itself at 1 place; --strict writes no mesh"),
     ("a radius array", [helix(10), helix(10)], {"radius": np.ones(10)}, ValueError,
@@ -95,10 +98,13 @@ def test_errors_name_the_path(what, paths, keywords, error, message):
 def test_warnings_name_the_path_and_come_in_input_order():
     repeating = np.array([[0, 0, 0], [0, 0, 0], [1, 0, 0]], dtype=float)
     turning_back = np.array([[0, 0, 0], [1, 0, 0], [0, 0, 0]], dtype=float)
+    # Warned of once it is made ready, which is after every path is read.
+    nearly_repeating = np.array([[0, 0, 0], [1, 0, 0], [1 + 1e-6, 0, 0], [2, 0, 0]])
     with warnings.catch_warnings(record=True) as caught:
         warnings.simplefilter("always")
-        tubesweep.tube([helix(10), repeating, turning_back, repeating], jobs=3)
+        tubesweep.tube([helix(10), nearly_repeating, repeating, turning_back, repeating], jobs=3)
     messages = [str(w.message) for w in caught]
-    assert messages[:2] == ["points[1]: row 1: the point repeats the one before; dropped",
-                            "points[3]: row 1: the point repeats the one before; dropped"]
-    assert messages[2].startswith("points[2]: row 1: the joint is too sharp")
+    assert messages[0].startswith("points[1]: segments far shorter than the radius")
+    assert messages[1:3] == ["points[2]: row 1: the point repeats the one before; dropped",
+                             "points[4]: row 1: the point repeats the one before; dropped"]
+    assert messages[3].startswith("points[3]: row 1: the joint is too sharp")
