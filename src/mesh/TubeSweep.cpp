@@ -148,12 +148,15 @@ TubeSweep::TubeSweep(const SweepPath& path, std::vector<Vector3> contour, float 
             n, threads,
             [&](std::size_t span, std::size_t from, std::size_t to)
             {
+                // Counted apart from the other spans', whose counts share its cache line.
+                std::size_t count = 0;
                 for (std::size_t i = from; i < to; ++i)
                 {
-                    spanRings[span] +=
+                    count +=
                         jointAt(path, i, closed, mitreLimit, this->contour.size(), around.v).steps +
                         1;
                 }
+                spanRings[span] = count;
             });
         rings = std::accumulate(spanRings.begin(), spanRings.end(), std::size_t(0));
     }
