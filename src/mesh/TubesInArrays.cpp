@@ -26,27 +26,33 @@ TubeArrays sweepIntoArrays(const std::vector<SweepPath>& paths, const Sweeping& 
     std::vector<std::array<std::uint64_t, 2>> bodyStarts(paths.size() + 1);
     std::vector<std::size_t> firstPiece(paths.size() + 1); // of each tube, among all the pieces
     std::vector<std::vector<CutPlace>> places(paths.size());
-    const auto longPath = [&](std::size_t i) { return paths[i].size() >= longPathPoints; };
-    std::future<void> longPathsSearched =
-        std::async(std::launch::async,
-                   [&]
-                   {
-                       for (std::size_t i = 0; i < paths.size(); ++i)
-                       {
-                           if (longPath(i))
-                           {
-                               places[i] =
-                                   findCutPlaces(paths[i], rules.closed, rules.mitreLimit, threads);
-                           }
-                       }
-                   });
+    const auto isLong = [](const SweepPath& path) { return path.size() >= longPathPoints; };
+    const bool anyLong = std::any_of(paths.begin(), paths.end(), isLong);
+    // A long path's cut search runs beside the sweep, and the pass that finds a long tube's
+    // starts beside both. The search takes half the cores the pass leaves and the sweep the
+    // rest, so that together they ask for no more threads than there are cores: asking for
+    // more made each of them slower.
+    const unsigned cores = threadsFor(threads);
+    const unsigned searchers = std::max(1u, (cores - 1) / 2);
+    std::future<void> longPathsSearched = std::async(
+        std::launch::async,
+        [&]
+        {
+            for (std::size_t i = 0; i < paths.size(); ++i)
+            {
+                if (isLong(paths[i]))
+                {
+                    places[i] = findCutPlaces(paths[i], rules.closed, rules.mitreLimit, searchers);
+                }
+            }
+        });
     // A tube of one piece is set up again when it is swept, rather than held: many short paths
     // would hold a sweep each.
     const auto setUp = [&](std::size_t i)
     {
         return std::make_unique<TubePieces>(paths[i], sweeping.contour, sweeping.contourRadius,
                                             sweeping.tube, defaultJointsPerPiece,
-                                            longPath(i) ? threads : 1);
+                                            isLong(paths[i]) ? threads : 1);
     };
     runTasks(paths.size(), threads,
              [&](std::size_t i)
@@ -60,7 +66,7 @@ TubeArrays sweepIntoArrays(const std::vector<SweepPath>& paths, const Sweeping& 
                  {
                      tubes[i] = std::move(tube);
                  }
-                 if (!longPath(i))
+                 if (!isLong(paths[i]))
                  {
                      places[i] = findCutPlaces(paths[i], rules.closed, rules.mitreLimit, 1);
                  }
@@ -114,13 +120,12 @@ TubeArrays sweepIntoArrays(const std::vector<SweepPath>& paths, const Sweeping& 
     {
         arrays.texcoords = buffer(6 * arrays.triangles);
     }
-    // The pass that finds a long path's starts keeps a core of its own: the last pieces wait on
-    // it.
+    // The pass keeps a core of its own: the last pieces wait on it.
     const bool finding =
         std::any_of(tubes.begin(), tubes.end(),
                     [](const std::unique_ptr<TubePieces>& tube) { return bool(tube); });
-    const unsigned sweepers = threadsFor(threads);
-    runTasks(pieces, finding && sweepers > 1 ? sweepers - 1 : sweepers,
+    const unsigned beside = (finding ? 1 : 0) + (anyLong ? searchers : 0);
+    runTasks(pieces, cores > beside ? cores - beside : 1,
              [&](std::size_t piece)
              {
                  const std::size_t i =
