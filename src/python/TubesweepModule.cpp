@@ -211,9 +211,13 @@ bool severalPaths(const py::handle& points)
     }
     const py::object ndim = py::module_::import("numpy").attr("ndim");
     const py::sequence items = py::reinterpret_borrow<py::sequence>(points);
-    return items.size() > 0 &&
-           std::all_of(items.begin(), items.end(),
-                       [&](const py::handle& item) { return ndim(item).cast<int>() == 2; });
+    // An array's own dimensions, without a call into Python for each of thousands of paths.
+    const auto twoDimensional = [&](const py::handle& item)
+    {
+        return py::isinstance<py::array>(item) ? py::reinterpret_borrow<py::array>(item).ndim() == 2
+                                               : ndim(item).cast<int>() == 2;
+    };
+    return items.size() > 0 && std::all_of(items.begin(), items.end(), twoDimensional);
 }
 
 // Only an array of numbers can give each point its radius: several paths give theirs in a column.
