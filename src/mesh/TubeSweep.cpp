@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <numeric>
 #include <optional>
 #include <utility>
@@ -131,11 +132,18 @@ TubeSweep::TubeSweep(const SweepPath& path, std::vector<Vector3> contour, float 
       mitreLimit(mitreLimit), steering(steering)
 {
     const std::size_t n = path.size();
-    const std::size_t segments = closed ? n : n - 1;
-    for (std::size_t i = 0; i < segments; ++i)
-    {
-        length += distance(path.points[i], path.points[(i + 1) % n]);
-    }
+    // Added up in order, on a thread of its own while an open path's rings are counted on many.
+    std::future<double> lengthAdded =
+        std::async(!closed && threadsFor(threads) > 1 ? std::launch::async : std::launch::deferred,
+                   [&]
+                   {
+                       double sum = 0;
+                       for (std::size_t i = 0; i < (closed ? n : n - 1); ++i)
+                       {
+                           sum += distance(path.points[i], path.points[(i + 1) % n]);
+                       }
+                       return sum;
+                   });
 
     frame = firstFrame();
     Frame around = frame;
@@ -198,6 +206,7 @@ TubeSweep::TubeSweep(const SweepPath& path, std::vector<Vector3> contour, float 
                     (this->contour.size() / symmetry);
         }
     }
+    length = lengthAdded.get();
 }
 
 Vector3d TubeSweep::segment(std::size_t from) const
