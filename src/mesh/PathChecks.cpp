@@ -2,6 +2,7 @@
 #include "mesh/PathChecks.h"
 
 #include "mesh/Errors.h"
+#include "mesh/ParallelTasks.h"
 #include "mesh/PathMagnitudes.h"
 #include "mesh/SelfCuts.h"
 #include "mesh/Warnings.h"
@@ -18,14 +19,21 @@ constexpr double shortSegmentRadii = 1e-3;
 // Coordinates rounded once more than they were written, relative to the path's size.
 constexpr double roundingOfSize = 1e-12;
 
-double largestExtent(const SweepPath& path)
+double largestExtent(const SweepPath& path, unsigned threads)
 {
-    double extent = 0;
-    for (const Vector3d& p : path.points)
-    {
-        extent = std::max({extent, std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)});
-    }
-    return extent;
+    std::vector<double> spanExtent(spanCount(threads), 0);
+    runSpans(path.size(), threads,
+             [&](std::size_t span, std::size_t from, std::size_t to)
+             {
+                 double extent = 0;
+                 for (std::size_t i = from; i < to; ++i)
+                 {
+                     const Vector3d& p = path.points[i];
+                     extent = std::max({extent, std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)});
+                 }
+                 spanExtent[span] = extent;
+             });
+    return *std::max_element(spanExtent.begin(), spanExtent.end());
 }
 
 // Whether points a and b are one point for the sweep.
@@ -36,14 +44,37 @@ bool nearlyOne(const SweepPath& path, std::size_t a, std::size_t b, double round
     return (path.points[b] - path.points[a]).length() < tolerance;
 }
 
+// The first point from 1 on too near the one before it, or the path's size (at least 1) if none
+// is, found on `threads` threads.
+std::size_t firstNearlyOne(const SweepPath& path, double roundingFloor, unsigned threads)
+{
+    std::vector<std::size_t> spanFirst(spanCount(threads), path.size());
+    runSpans(path.size(), threads,
+             [&](std::size_t span, std::size_t from, std::size_t to)
+             {
+                 for (std::size_t i = std::max<std::size_t>(from, 1); i < to; ++i)
+                 {
+                     if (nearlyOne(path, i - 1, i, roundingFloor))
+                     {
+                         spanFirst[span] = i;
+                         return;
+                     }
+                 }
+             });
+    return std::max<std::size_t>(1, *std::min_element(spanFirst.begin(), spanFirst.end()));
+}
+
 // Points too near the one kept before them merged into it, and the lines of those that were;
 // a closed path's last point too near its first dropped as the repeat it is.
-std::vector<std::uint64_t> mergeShortSegments(SweepPath& path, bool closed)
+std::vector<std::uint64_t> mergeShortSegments(SweepPath& path, bool closed, unsigned threads)
 {
-    const double roundingFloor = roundingOfSize * largestExtent(path);
+    const double roundingFloor = roundingOfSize * largestExtent(path, threads);
     std::vector<std::uint64_t> merged;
-    std::size_t kept = 0;
-    for (std::size_t i = 1; i < path.size(); ++i)
+    // Up to the first point to merge, every point is kept: most paths have none, and only from
+    // there on does each point depend on the ones kept before it.
+    const std::size_t first = firstNearlyOne(path, roundingFloor, threads);
+    std::size_t kept = first - 1;
+    for (std::size_t i = first; i < path.size(); ++i)
     {
         if (nearlyOne(path, kept, i, roundingFloor))
         {
@@ -90,9 +121,9 @@ bool onOneLine(const SweepPath& path)
 
 } // namespace
 
-void checkPath(SweepPath& path, bool closed, Warnings& warnings)
+void checkPath(SweepPath& path, bool closed, Warnings& warnings, unsigned threads)
 {
-    const std::vector<std::uint64_t> merged = mergeShortSegments(path, closed);
+    const std::vector<std::uint64_t> merged = mergeShortSegments(path, closed, threads);
     if (!merged.empty())
     {
         warnings.warn("paths with segments far shorter than the radius", path.whole(),
@@ -112,8 +143,11 @@ void checkPath(SweepPath& path, bool closed, Warnings& warnings)
     }
 }
 
-void preparePath(SweepPath& path, const PathRules& rules, Warnings& warnings)
+void preparePath(SweepPath& path, const PathRules& rules, Warnings& warnings, unsigned threads)
 {
+    // Starting threads would cost a shorter path more than they save.
+    constexpr std::size_t pointsForThreads = 10000;
+    threads = path.size() >= pointsForThreads ? threads : 1;
     if (rules.recentre && path.size() > 0)
     {
         const Vector3d moved = recentre(path);
@@ -121,8 +155,8 @@ void preparePath(SweepPath& path, const PathRules& rules, Warnings& warnings)
                       "the mesh is moved to a local origin; add " + exactText(moved) +
                           " to its coordinates for the path's own");
     }
-    checkPath(path, rules.closed, warnings);
-    checkMagnitudes(path, rules.mitreLimit, warnings);
+    checkPath(path, rules.closed, warnings, threads);
+    checkMagnitudes(path, rules.mitreLimit, warnings, threads);
 }
 
 void checkRulesForSeveralPaths(const PathRules& rules)

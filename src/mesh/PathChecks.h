@@ -12,8 +12,9 @@ class Warnings;
 
 // Everything that would make the path give no solid, as InputError: fewer than two distinct
 // points, a closed path on one line. Merges points too near the one before, with a warning, and
-// drops a closed path's last point when it repeats the first.
-void checkPath(SweepPath& path, bool closed, Warnings& warnings);
+// drops a closed path's last point when it repeats the first. Looks at the points on `threads`
+// threads (0: one a core).
+void checkPath(SweepPath& path, bool closed, Warnings& warnings, unsigned threads = 1);
 
 struct PathRules
 {
@@ -25,8 +26,8 @@ struct PathRules
 };
 
 // The path made ready to sweep: moved when asked, checked, and its magnitudes checked against
-// what float output holds.
-void preparePath(SweepPath& path, const PathRules& rules, Warnings& warnings);
+// what float output holds, on `threads` threads.
+void preparePath(SweepPath& path, const PathRules& rules, Warnings& warnings, unsigned threads = 1);
 
 // Throws UsageError for the rules that take one path: --recentre and --report.
 void checkRulesForSeveralPaths(const PathRules& rules);

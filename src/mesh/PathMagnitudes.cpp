@@ -3,6 +3,7 @@
 #include "mesh/PathMagnitudes.h"
 
 #include "mesh/Errors.h"
+#include "mesh/ParallelTasks.h"
 #include "mesh/Warnings.h"
 
 #include <algorithm>
@@ -57,31 +58,47 @@ double smallestRadius()
     return std::ldexp(double(FLT_MIN), FLT_MANT_DIG);
 }
 
-void checkMagnitudes(const SweepPath& path, double reach, Warnings& warnings)
+void checkMagnitudes(const SweepPath& path, double reach, Warnings& warnings, unsigned threads)
 {
+    // A span at a time: the first span to throw is the one whose throw comes out, so the point
+    // named is the first, as on one thread.
+    std::vector<std::vector<std::uint64_t>> spanImprecise(spanCount(threads));
+    std::vector<double> spanWorst(spanCount(threads), 0);
+    runSpans(path.size(), threads,
+             [&](std::size_t span, std::size_t from, std::size_t to)
+             {
+                 double worst = 0;
+                 for (std::size_t i = from; i < to; ++i)
+                 {
+                     const double radius = path.radii[i];
+                     if (radius < smallestRadius())
+                     {
+                         throw InputError(path.where(i) + ": a radius of " + shortNumber(radius) +
+                                          " is too small for float output (at least " +
+                                          shortNumber(smallestRadius()) + ")");
+                     }
+                     const double extent = largestCoordinate(path.points[i]) + reach * radius;
+                     if (extent > FLT_MAX)
+                     {
+                         throw InputError(
+                             path.where(i) + ": the tube reaches " + shortNumber(extent) +
+                             " from the origin, beyond float output's " + shortNumber(FLT_MAX));
+                     }
+                     const double spacing = floatSpacing(extent);
+                     if (spacing * radiusSpacings > radius)
+                     {
+                         spanImprecise[span].push_back(path.lines[i]);
+                         worst = std::max(worst, spacing / radius);
+                     }
+                 }
+                 spanWorst[span] = worst;
+             });
     std::vector<std::uint64_t> imprecise;
     double worstSpacing = 0;
-    for (std::size_t i = 0; i < path.size(); ++i)
+    for (std::size_t span = 0; span < spanImprecise.size(); ++span)
     {
-        const double radius = path.radii[i];
-        if (radius < smallestRadius())
-        {
-            throw InputError(path.where(i) + ": a radius of " + shortNumber(radius) +
-                             " is too small for float output (at least " +
-                             shortNumber(smallestRadius()) + ")");
-        }
-        const double extent = largestCoordinate(path.points[i]) + reach * radius;
-        if (extent > FLT_MAX)
-        {
-            throw InputError(path.where(i) + ": the tube reaches " + shortNumber(extent) +
-                             " from the origin, beyond float output's " + shortNumber(FLT_MAX));
-        }
-        const double spacing = floatSpacing(extent);
-        if (spacing * radiusSpacings > radius)
-        {
-            imprecise.push_back(path.lines[i]);
-            worstSpacing = std::max(worstSpacing, spacing / radius);
-        }
+        imprecise.insert(imprecise.end(), spanImprecise[span].begin(), spanImprecise[span].end());
+        worstSpacing = std::max(worstSpacing, spanWorst[span]);
     }
     if (!imprecise.empty())
     {

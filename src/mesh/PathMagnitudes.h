@@ -19,8 +19,9 @@ std::string exactText(const Vector3d& v);
 
 // Throws InputError naming the line of a point whose tube float cannot hold: a radius too
 // small, or vertices (within `reach` radii of their point) beyond float's range. Warns, once,
-// about the points where float's spacing at their coordinates cannot keep the radius.
-void checkMagnitudes(const SweepPath& path, double reach, Warnings& warnings);
+// about the points where float's spacing at their coordinates cannot keep the radius. The points
+// are looked at on `threads` threads (0: one a core).
+void checkMagnitudes(const SweepPath& path, double reach, Warnings& warnings, unsigned threads = 1);
 
 // Moves the path so the middle of its bounds is the origin; returns how far it moved it.
 Vector3d recentre(SweepPath& path);

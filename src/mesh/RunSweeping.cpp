@@ -32,12 +32,12 @@ Sweeping sweepingFor(const Options& options, float radius, const Profile* profil
 }
 
 void prepareForSweeping(SweepPath& path, const Sweeping& sweeping, const Profile* profile,
-                        Warnings& warnings)
+                        Warnings& warnings, unsigned threads)
 {
     if (profile)
     {
         scaleToExtent(path, *profile);
     }
-    preparePath(path, sweeping.rules, warnings);
+    preparePath(path, sweeping.rules, warnings, threads);
     warnAboutFrame(path, sweeping.contour, sweeping.tube, warnings);
 }

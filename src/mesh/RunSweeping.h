@@ -16,6 +16,7 @@ PathRules rulesOf(const Options& options);
 Sweeping sweepingFor(const Options& options, float radius, const Profile* profile);
 
 // A path made ready for `sweeping`: its radii taken to the profile's extent, then checked and
-// prepared by the run's rules, and the frame's warnings given.
+// prepared by the run's rules (its points looked at on `threads` threads), and the frame's
+// warnings given.
 void prepareForSweeping(SweepPath& path, const Sweeping& sweeping, const Profile* profile,
-                        Warnings& warnings);
+                        Warnings& warnings, unsigned threads = 1);

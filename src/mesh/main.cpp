@@ -135,9 +135,11 @@ void run(int argc, char** argv, Warnings& warnings)
                              prepareForSweeping(path, sweeping, section, into);
                              return path;
                          });
+    // A path read here (the run's first, and one too long to hand on as its lines) is looked at
+    // on every core; one handed on, on the core that parses it.
     const auto add = [&](SweepPath& path)
     {
-        prepareForSweeping(path, sweeping, section, warnings);
+        prepareForSweeping(path, sweeping, section, warnings, options.jobs);
         paths.add(std::move(path));
     };
     const auto addUnread = [&](PathLines& lines) { paths.add(std::move(lines)); };

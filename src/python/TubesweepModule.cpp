@@ -178,8 +178,10 @@ PreparedPaths prepared(const py::handle& points, const py::handle& radius, bool 
                  {
                      try
                      {
+                         // One path alone is looked at on every thread.
                          prepareForSweeping(prepared.paths[i], sweeping,
-                                            profile ? &*profile : nullptr, held[i]);
+                                            profile ? &*profile : nullptr, held[i],
+                                            prepared.paths.size() == 1 ? options.jobs : 1);
                      }
                      catch (...)
                      {

@@ -6,6 +6,7 @@
 #include "PathText.h"
 #include "PreparedPath.h"
 #include "mesh/Errors.h"
+#include "mesh/PathChecks.h"
 #include "mesh/Warnings.h"
 
 #include <algorithm>
@@ -13,6 +14,8 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -158,6 +161,76 @@ TEST(SweepPathChecks, MergesSegmentsFarShorterThanTheRadiusWithOneWarningNamingT
                               "the one before\n");
     // Far shorter than the radius, however small the numbers: not a path.
     EXPECT_EQ(inputError("0 0 0\n1e-30 0 0\n"), "path.txt: fewer than two distinct points");
+}
+
+// Long enough to be looked at on many threads: on any number of them, the points merged, the
+// warnings and the error are those of one thread.
+TEST(SweepPathChecks, ALongPathIsCheckedOnAnyThreadsAsOnOne)
+{
+    enum class Oddity
+    {
+        repeat, // all but for rounding
+        farOut, // where float cannot keep the radius
+        tiny,   // a radius float cannot hold
+    };
+    const auto zigzag = [](const std::vector<std::pair<std::size_t, Oddity>>& oddities)
+    {
+        SweepPath path;
+        path.name = "long.txt";
+        for (std::size_t i = 0; i < 30000; ++i)
+        {
+            Vector3d point(double(i), double(i % 2), 0);
+            float radius = 0.25f;
+            for (const auto& [at, oddity] : oddities)
+            {
+                if (at == i)
+                {
+                    point = oddity == Oddity::repeat   ? path.points[i - 1] + Vector3d(1e-6, 0, 0)
+                            : oddity == Oddity::farOut ? point + Vector3d(4e6, 4e6, 0)
+                                                       : point;
+                    radius = oddity == Oddity::tiny ? 1e-32f : radius;
+                }
+            }
+            path.add(point, radius, i + 1);
+        }
+        return path;
+    };
+    const auto checked = [](SweepPath path, unsigned threads)
+    {
+        CapturedWarnings warnings;
+        try
+        {
+            preparePath(path, PathRules{}, warnings, threads);
+        }
+        catch (const InputError& e)
+        {
+            return std::string(e.what());
+        }
+        return warnings.str() + std::to_string(path.size()) + " points, the last from line " +
+               std::to_string(path.lines[path.size() - 1]);
+    };
+    const SweepPath odd = zigzag({{100, Oddity::farOut},
+                                  {5000, Oddity::repeat},
+                                  {12000, Oddity::farOut},
+                                  {25001, Oddity::repeat},
+                                  {29999, Oddity::farOut}});
+    const SweepPath tiny = zigzag({{7000, Oddity::tiny}, {20000, Oddity::tiny}});
+    const std::string oddOnOne = checked(odd, 1);
+    EXPECT_NE(oddOnOne.find("segments far shorter than the radius (under 0.001 of it) end at "
+                            "lines 5001, 25002;"),
+              std::string::npos)
+        << oddOnOne;
+    EXPECT_NE(oddOnOne.find("at the coordinates of lines 101, 12001, 30000 ("), std::string::npos)
+        << oddOnOne;
+    EXPECT_NE(oddOnOne.find("29998 points, the last from line 30000"), std::string::npos)
+        << oddOnOne;
+    EXPECT_EQ(checked(tiny, 1), "long.txt:7001: a radius of 1e-32 is too small for float output "
+                                "(at least 1.97e-31)");
+    for (const unsigned threads : {3u, 16u})
+    {
+        EXPECT_EQ(checked(odd, threads), oddOnOne) << threads << " threads";
+        EXPECT_EQ(checked(tiny, threads), checked(tiny, 1)) << threads << " threads";
+    }
 }
 
 TEST(SweepPathChecks, WarnsAboutEveryPlaceWhereTheTubeCutsItselfTheFirstFewByLine)
