@@ -128,7 +128,8 @@ def measure(tool, folder, path_file, repetitions, cores):
                     ["dd", "if=/dev/zero", f"of={out}", "bs=4M", f"count={size}",
                      "iflag=count_bytes", "conv=fdatasync", "status=none"], repetitions, out)
                 vtk = [sys.executable, __file__, "--vtk-worker", fmt, out]
-                row["vtkTubeFilter"] = median_run(vtk, max(1, repetitions // 2), out, True)
+                # As many runs as the tool's: VTK's time varies by a third from one to the next.
+                row["vtkTubeFilter"] = median_run(vtk, repetitions, out, True)
                 results[(fmt, place)] = row
                 if place == "memory" and fmt == "stl":
                     for jobs in sorted({1, 2, 4, 8, cores}):
@@ -156,10 +157,9 @@ def table(results, scaling, repetitions, cores):
     lines = [
         f"Machine: {platform.processor() or platform.machine()}, {cores} cores, shared with other "
         f"work while measured; VTK {vtkVersion.GetVTKVersion()}. {PATHS:,} paths of {POINTS} "
-        f"points, {SIDES} sides, radius {RADIUS}, caps. Time: median of {repetitions} runs "
-        f"(VTK: {max(1, repetitions // 2)}), from start to exit (VTK: from its arrays to its "
-        "flushed file); memory: the largest peak resident set (VTK's includes Python and the "
-        "paths' arrays).",
+        f"points, {SIDES} sides, radius {RADIUS}, caps. Time: median of {repetitions} runs, "
+        "from start to exit (VTK: from its arrays to its flushed file); memory: the largest "
+        "peak resident set (VTK's includes Python and the paths' arrays).",
         "",
         "| format | written to | subject | time | peak memory | bytes | VTK's time / this | goal |",
         "|---|---|---|---:|---:|---:|---:|---|",
