@@ -235,14 +235,23 @@ char* Destination::Mapping::windowAt(std::uint64_t index, int fd, const std::str
 
 void Destination::Mapping::placed(std::uint64_t index, std::uint64_t bytes)
 {
-    std::lock_guard<std::mutex> lock(mutex);
-    const auto found = windows.find(index);
-    found->second.placed += bytes;
-    if (found->second.placed == windowBytes)
+    char* full = nullptr;
     {
-        unwatchMapping(found->second.start);
-        ::munmap(found->second.start, windowBytes);
-        windows.erase(found);
+        std::lock_guard<std::mutex> lock(mutex);
+        const auto found = windows.find(index);
+        found->second.placed += bytes;
+        if (found->second.placed == windowBytes)
+        {
+            full = found->second.start;
+            unwatchMapping(full);
+            windows.erase(found);
+        }
+    }
+    // Unmapped by this thread alone, no store will reach the window again: the other writers
+    // go on meanwhile, as unmapping waits on every core that runs one of the run's threads.
+    if (full)
+    {
+        ::munmap(full, windowBytes);
     }
 }
 
