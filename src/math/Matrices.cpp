@@ -309,15 +309,22 @@ Matrix4& Matrix4::invert()
     return invertGeneral();
 }
 
-// Trusts the caller that the 3x3 part is a rotation: its inverse is then its transpose. Built
-// whole from the old elements, the result is four column stores instead of swaps in memory.
+// Trusts the caller that the 3x3 part is a rotation: its inverse is then its transpose. The
+// rotation is transposed in lanes, each column keeping its own bottom element, and the
+// translation turned back from those columns, summed in the order the scalar form sums it.
 Matrix4& Matrix4::invertEuclidean()
 {
-    const float* e = elements;
-    const float x = e[12], y = e[13], z = e[14];
-    *this = Matrix4(e[0], e[4], e[8], e[3], e[1], e[5], e[9], e[7], e[2], e[6], e[10], e[11],
-                    -(e[0] * x + e[1] * y + e[2] * z), -(e[4] * x + e[5] * y + e[6] * z),
-                    -(e[8] * x + e[9] * y + e[10] * z), e[15]);
+    const Float4 c0 = Float4::load(elements), c1 = Float4::load(elements + 4);
+    const Float4 c2 = Float4::load(elements + 8), c3 = Float4::load(elements + 12);
+    Float4 r0 = c0, r1 = c1, r2 = c2, r3 = c3;
+    Float4::transpose(r0, r1, r2, r3);
+    const Float4 n0 = r0.withLastOf(c0), n1 = r1.withLastOf(c1), n2 = r2.withLastOf(c2);
+    const Float4 moved =
+        -(n0 * c3.broadcast<0>() + n1 * c3.broadcast<1>() + n2 * c3.broadcast<2>());
+    n0.store(elements);
+    n1.store(elements + 4);
+    n2.store(elements + 8);
+    moved.withLastOf(c3).store(elements + 12);
     return *this;
 }
 
