@@ -115,11 +115,3 @@ std::size_t spanCount(unsigned threads)
 {
     return 4 * std::size_t(threadsFor(threads));
 }
-
-void runSpans(std::size_t items, unsigned threads,
-              const std::function<void(std::size_t, std::size_t, std::size_t)>& span)
-{
-    const std::size_t spans = spanCount(threads);
-    runTasks(spans, threads,
-             [&](std::size_t i) { span(i, items * i / spans, items * (i + 1) / spans); });
-}

@@ -49,11 +49,20 @@ void runTasks(std::size_t count, unsigned threads, const std::function<void(std:
 // The threads `threads` asks for: itself, or one a core for 0.
 unsigned threadsFor(unsigned threads);
 
-// How many spans runSpans() cuts its items into: a few a thread, so that one slow span does not
-// hold up the rest.
+// How many spans spanResults() cuts its items into: a few a thread, so that one slow span does
+// not hold up the rest.
 std::size_t spanCount(unsigned threads);
 
 // Items 0 to items - 1 in spanCount(threads) spans of neighbouring items, run as runTasks runs
-// its tasks: span(index, first, last) for the items from first to last (not included).
-void runSpans(std::size_t items, unsigned threads,
-              const std::function<void(std::size_t, std::size_t, std::size_t)>& span);
+// its tasks: span(first, last) for the items from first to last (not included), its results in
+// the spans' order. A span keeps what it works out to itself until it ends: spans that add to
+// neighbouring elements as they go write one cache line from every thread.
+template <typename Result, typename Span>
+std::vector<Result> spanResults(std::size_t items, unsigned threads, const Span& span)
+{
+    const std::size_t spans = spanCount(threads);
+    std::vector<Result> results(spans);
+    runTasks(spans, threads,
+             [&](std::size_t i) { results[i] = span(items * i / spans, items * (i + 1) / spans); });
+    return results;
+}

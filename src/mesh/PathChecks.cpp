@@ -21,18 +21,18 @@ constexpr double roundingOfSize = 1e-12;
 
 double largestExtent(const SweepPath& path, unsigned threads)
 {
-    std::vector<double> spanExtent(spanCount(threads), 0);
-    runSpans(path.size(), threads,
-             [&](std::size_t span, std::size_t from, std::size_t to)
-             {
-                 double extent = 0;
-                 for (std::size_t i = from; i < to; ++i)
-                 {
-                     const Vector3d& p = path.points[i];
-                     extent = std::max({extent, std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)});
-                 }
-                 spanExtent[span] = extent;
-             });
+    const std::vector<double> spanExtent = spanResults<double>(
+        path.size(), threads,
+        [&](std::size_t from, std::size_t to)
+        {
+            double extent = 0;
+            for (std::size_t i = from; i < to; ++i)
+            {
+                const Vector3d& p = path.points[i];
+                extent = std::max({extent, std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)});
+            }
+            return extent;
+        });
     return *std::max_element(spanExtent.begin(), spanExtent.end());
 }
 
@@ -48,19 +48,19 @@ bool nearlyOne(const SweepPath& path, std::size_t a, std::size_t b, double round
 // is, found on `threads` threads.
 std::size_t firstNearlyOne(const SweepPath& path, double roundingFloor, unsigned threads)
 {
-    std::vector<std::size_t> spanFirst(spanCount(threads), path.size());
-    runSpans(path.size(), threads,
-             [&](std::size_t span, std::size_t from, std::size_t to)
-             {
-                 for (std::size_t i = std::max<std::size_t>(from, 1); i < to; ++i)
-                 {
-                     if (nearlyOne(path, i - 1, i, roundingFloor))
-                     {
-                         spanFirst[span] = i;
-                         return;
-                     }
-                 }
-             });
+    const std::vector<std::size_t> spanFirst = spanResults<std::size_t>(
+        path.size(), threads,
+        [&](std::size_t from, std::size_t to)
+        {
+            for (std::size_t i = std::max<std::size_t>(from, 1); i < to; ++i)
+            {
+                if (nearlyOne(path, i - 1, i, roundingFloor))
+                {
+                    return i;
+                }
+            }
+            return path.size();
+        });
     return std::max<std::size_t>(1, *std::min_element(spanFirst.begin(), spanFirst.end()));
 }
 

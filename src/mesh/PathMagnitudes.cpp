@@ -60,45 +60,50 @@ double smallestRadius()
 
 void checkMagnitudes(const SweepPath& path, double reach, Warnings& warnings, unsigned threads)
 {
+    // The lines of the points float cannot keep the radius at, and the worst spacing there.
+    struct Imprecise
+    {
+        std::vector<std::uint64_t> lines;
+        double worst = 0;
+    };
     // A span at a time: the first span to throw is the one whose throw comes out, so the point
     // named is the first, as on one thread.
-    std::vector<std::vector<std::uint64_t>> spanImprecise(spanCount(threads));
-    std::vector<double> spanWorst(spanCount(threads), 0);
-    runSpans(path.size(), threads,
-             [&](std::size_t span, std::size_t from, std::size_t to)
-             {
-                 double worst = 0;
-                 for (std::size_t i = from; i < to; ++i)
-                 {
-                     const double radius = path.radii[i];
-                     if (radius < smallestRadius())
-                     {
-                         throw InputError(path.where(i) + ": a radius of " + shortNumber(radius) +
-                                          " is too small for float output (at least " +
-                                          shortNumber(smallestRadius()) + ")");
-                     }
-                     const double extent = largestCoordinate(path.points[i]) + reach * radius;
-                     if (extent > FLT_MAX)
-                     {
-                         throw InputError(
-                             path.where(i) + ": the tube reaches " + shortNumber(extent) +
-                             " from the origin, beyond float output's " + shortNumber(FLT_MAX));
-                     }
-                     const double spacing = floatSpacing(extent);
-                     if (spacing * radiusSpacings > radius)
-                     {
-                         spanImprecise[span].push_back(path.lines[i]);
-                         worst = std::max(worst, spacing / radius);
-                     }
-                 }
-                 spanWorst[span] = worst;
-             });
+    const std::vector<Imprecise> spans = spanResults<Imprecise>(
+        path.size(), threads,
+        [&](std::size_t from, std::size_t to)
+        {
+            Imprecise imprecise;
+            for (std::size_t i = from; i < to; ++i)
+            {
+                const double radius = path.radii[i];
+                if (radius < smallestRadius())
+                {
+                    throw InputError(path.where(i) + ": a radius of " + shortNumber(radius) +
+                                     " is too small for float output (at least " +
+                                     shortNumber(smallestRadius()) + ")");
+                }
+                const double extent = largestCoordinate(path.points[i]) + reach * radius;
+                if (extent > FLT_MAX)
+                {
+                    throw InputError(path.where(i) + ": the tube reaches " + shortNumber(extent) +
+                                     " from the origin, beyond float output's " +
+                                     shortNumber(FLT_MAX));
+                }
+                const double spacing = floatSpacing(extent);
+                if (spacing * radiusSpacings > radius)
+                {
+                    imprecise.lines.push_back(path.lines[i]);
+                    imprecise.worst = std::max(imprecise.worst, spacing / radius);
+                }
+            }
+            return imprecise;
+        });
     std::vector<std::uint64_t> imprecise;
     double worstSpacing = 0;
-    for (std::size_t span = 0; span < spanImprecise.size(); ++span)
+    for (const Imprecise& span : spans)
     {
-        imprecise.insert(imprecise.end(), spanImprecise[span].begin(), spanImprecise[span].end());
-        worstSpacing = std::max(worstSpacing, spanWorst[span]);
+        imprecise.insert(imprecise.end(), span.lines.begin(), span.lines.end());
+        worstSpacing = std::max(worstSpacing, span.worst);
     }
     if (!imprecise.empty())
     {
@@ -112,14 +117,8 @@ void checkMagnitudes(const SweepPath& path, double reach, Warnings& warnings, un
 
 Vector3d recentre(SweepPath& path)
 {
-    Vector3d low = path.points.front();
-    Vector3d high = low;
-    for (const Vector3d& p : path.points)
-    {
-        low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
-        high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
-    }
-    const Vector3d middle = (low + high) * 0.5;
+    const PathBounds bounds = boundsOf(path.points);
+    const Vector3d middle = (bounds.low + bounds.high) * 0.5;
     for (Vector3d& p : path.points.own())
     {
         p = p - middle;

@@ -128,10 +128,10 @@ double coordinate(const Vector3d& v, int axis)
     return axis == 0 ? v.x : axis == 1 ? v.y : v.z;
 }
 
-// The axis along which the points spread furthest.
-int longestAxis(const Vector3d& low, const Vector3d& high)
+// The axis along which the path spreads furthest.
+int longestAxis(const PathBounds& bounds)
 {
-    const Vector3d extent = high - low;
+    const Vector3d extent = bounds.high - bounds.low;
     return extent.x >= extent.y && extent.x >= extent.z ? 0 : extent.y >= extent.z ? 1 : 2;
 }
 
@@ -149,7 +149,6 @@ std::vector<SegmentContact> sweptContacts(PairTest& pairs, std::size_t segments)
     std::vector<Box> boxes(segments);
     // Added up in the grid's order, so that the lengths come out the same.
     std::vector<double> along(segments + 1, 0);
-    Vector3d low = path.points.front(), high = low;
     for (std::size_t s = 0; s < segments; ++s)
     {
         const Vector3d& a = path.points[s];
@@ -159,11 +158,9 @@ std::vector<SegmentContact> sweptContacts(PairTest& pairs, std::size_t segments)
         boxes[s] = {{std::min(a.x, b.x) - r, std::min(a.y, b.y) - r, std::min(a.z, b.z) - r},
                     {std::max(a.x, b.x) + r, std::max(a.y, b.y) + r, std::max(a.z, b.z) + r},
                     s};
-        low = {std::min(low.x, a.x), std::min(low.y, a.y), std::min(low.z, a.z)};
-        high = {std::max(high.x, a.x), std::max(high.y, a.y), std::max(high.z, a.z)};
     }
     pairs.length = along[segments];
-    const int axis = longestAxis(low, high);
+    const int axis = longestAxis(boundsOf(path.points));
     std::sort(boxes.begin(), boxes.end(),
               [axis](const Box& a, const Box& b)
               { return coordinate(a.low, axis) < coordinate(b.low, axis); });
@@ -220,7 +217,6 @@ public:
         const std::size_t n = path.size();
         segments = closed ? n : n - 1;
         double along = 0, longest = 0;
-        Vector3d low = path.points.front(), high = low;
         for (std::size_t s = 0; s < segments; ++s)
         {
             if (s % spanSegments == 0)
@@ -231,11 +227,7 @@ public:
             longest = std::max(longest, next - along);
             along = next;
         }
-        for (const Vector3d& p : path.points)
-        {
-            low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
-            high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
-        }
+        const PathBounds bounds = boundsOf(path.points);
         pairs.length = along;
         const double largest = path.radii.largest();
         // Two segments in reach are at most 2 r apart, so the middles of two pieces of theirs
@@ -248,10 +240,10 @@ public:
         // A little wider, so that rounding cannot move a middle past the cell's edge.
         cellSize = (reach + pieceLength) * (1 + 1e-9);
         origin = path.points.front();
-        axis = longestAxis(low, high);
+        axis = longestAxis(bounds);
         // A middle lies between its segment's ends, give or take rounding: a cell either side.
-        firstCell = along_(cellOf(low)) - 1;
-        const std::int32_t cells = along_(cellOf(high)) + 2 - firstCell;
+        firstCell = along_(cellOf(bounds.low)) - 1;
+        const std::int32_t cells = along_(cellOf(bounds.high)) + 2 - firstCell;
         for (Span& span : spans)
         {
             span.lowest = cells;

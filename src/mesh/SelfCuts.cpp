@@ -45,21 +45,21 @@ std::string warningFor(const SweepPath& path, const CutPlace& place)
 std::vector<CutPlace> findCutPlaces(const SweepPath& path, bool closed, double mitreLimit,
                                     unsigned threads)
 {
-    std::vector<std::vector<CutPlace>> balls(spanCount(threads));
-    runSpans(path.size(), threads,
-             [&](std::size_t span, std::size_t first, std::size_t last)
-             {
-                 for (std::size_t i = first; i < last; ++i)
-                 {
-                     // The joint's kind does not depend on how finely it turns nor on a U-turn's
-                     // axis.
-                     if (jointAt(path, i, closed, mitreLimit, 3, Vector3d()).kind ==
-                         JointKind::ball)
-                     {
-                         balls[span].push_back({CutPlace::ball, i, i, 0});
-                     }
-                 }
-             });
+    const std::vector<std::vector<CutPlace>> balls = spanResults<std::vector<CutPlace>>(
+        path.size(), threads,
+        [&](std::size_t first, std::size_t last)
+        {
+            std::vector<CutPlace> found;
+            for (std::size_t i = first; i < last; ++i)
+            {
+                // The joint's kind does not depend on how finely it turns nor on a U-turn's axis.
+                if (jointAt(path, i, closed, mitreLimit, 3, Vector3d()).kind == JointKind::ball)
+                {
+                    found.push_back({CutPlace::ball, i, i, 0});
+                }
+            }
+            return found;
+        });
     std::vector<CutPlace> places;
     for (const std::vector<CutPlace>& found : balls)
     {

@@ -6,6 +6,7 @@
 #include "mesh/TextFields.h"
 #include "mesh/Warnings.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -96,6 +97,19 @@ void addPoint(SweepPath& path, const double (&values)[4], int count, float defau
         return;
     }
     path.add(point, radius, line);
+}
+
+PathBounds boundsOf(const PathPoints& points)
+{
+    PathBounds bounds{points.front(), points.front()};
+    for (const Vector3d& p : points)
+    {
+        bounds.low = {std::min(bounds.low.x, p.x), std::min(bounds.low.y, p.y),
+                      std::min(bounds.low.z, p.z)};
+        bounds.high = {std::max(bounds.high.x, p.x), std::max(bounds.high.y, p.y),
+                       std::max(bounds.high.z, p.z)};
+    }
+    return bounds;
 }
 
 std::string SweepPath::where(std::size_t index) const

@@ -145,12 +145,13 @@ struct SweepPath
     std::string whole() const { return part == 0 || size() == 0 ? name : where(0); }
 };
 
-// Reads one point a line from the file descriptor: "x y z" or "x y z radius", separated by
-// spaces, tabs or commas; blank lines and lines starting with '#' are skipped, and a line
-// starting with '>' ends one path and starts the next. A point equal to the one before is
-// dropped with a warning. Each path goes to `each` as soon as it ends; a path of no points is
-// skipped, unless the file has no other. Throws InputError on a line that gives no point or is
-// longer than maxLineBytes, and IoError when reading fails.
+// The corners of the box round a path's points, of which there is at least one.
+struct PathBounds
+{
+    Vector3d low, high;
+};
+PathBounds boundsOf(const PathPoints& points);
+
 // A path of a file as read for a run of several: its lines, not yet parsed, so that they can be
 // parsed where it is swept, on a thread of its own; or, where they are too many to hold, the
 // path parsed as it was read. Either way with the warnings of reading it, held back, so that
@@ -167,6 +168,12 @@ struct PathLines
     Warnings warnings;
 };
 
+// Reads one point a line from the file descriptor: "x y z" or "x y z radius", separated by
+// spaces, tabs or commas; blank lines and lines starting with '#' are skipped, and a line
+// starting with '>' ends one path and starts the next. A point equal to the one before is
+// dropped with a warning. Each path goes to `each` as soon as it ends; a path of no points is
+// skipped, unless the file has no other. Throws InputError on a line that gives no point or is
+// longer than maxLineBytes, and IoError when reading fails.
 // With `eachUnread`, every path goes to it, as its lines while they are few (unreadBytesMost)
 // and parsed as it is read where more, so that memory holds no long path's text; but with
 // `firstAsRead` the first, as a run's first path (whose warnings come as they are read), and

@@ -151,12 +151,10 @@ TubeSweep::TubeSweep(const SweepPath& path, std::vector<Vector3> contour, float 
     {
         // An open path needs only the count of rings here, which neither the frame nor a
         // ball's roll changes: each joint's count on its own.
-        std::vector<std::size_t> spanRings(spanCount(threads));
-        runSpans(
+        const std::vector<std::size_t> spanRings = spanResults<std::size_t>(
             n, threads,
-            [&](std::size_t span, std::size_t from, std::size_t to)
+            [&](std::size_t from, std::size_t to)
             {
-                // Counted apart from the other spans', whose counts share its cache line.
                 std::size_t count = 0;
                 for (std::size_t i = from; i < to; ++i)
                 {
@@ -164,7 +162,7 @@ TubeSweep::TubeSweep(const SweepPath& path, std::vector<Vector3> contour, float 
                         jointAt(path, i, closed, mitreLimit, this->contour.size(), around.v).steps +
                         1;
                 }
-                spanRings[span] = count;
+                return count;
             });
         rings = std::accumulate(spanRings.begin(), spanRings.end(), std::size_t(0));
     }
